@@ -1,0 +1,55 @@
+#include <cmath>
+
+#include "form/Form1.h"
+#include "model/Numbers.h"
+
+namespace worm {
+
+namespace {
+
+enum KeyCodes : int16_t { PauseKey = 19, EscKey = 27, SpaceKey = 32 };
+
+}  // namespace
+
+void Form1::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
+    Module1& m = state;
+    switch (KeyCode) {
+        case PauseKey:
+        case SpaceKey:
+            m.Paused = static_cast<int16_t>(~m.Paused);
+            return;
+        case EscKey:
+            window_.close();
+            break;
+        case Left:
+        case Up:
+        case Right:
+        case Down:
+            m.Direction = KeyCode;
+            break;
+        default:
+            break;
+    }
+    m.Paused = 0;
+}
+
+// Steers toward the pointer, measured from the corner of the head shape's box.
+void Form1::Form_MouseDown(int16_t /*Button*/, int16_t /*Shift*/, float x, float Y) {
+    Module1& m = state;
+    const int k = m.Segments.n() >= 1 ? m.Segments(0, 1) : 0;
+    // While a level loads the head has no shape of its own; any direction
+    // set now would be replaced by the new level's start direction anyway.
+    if (k != 0 && Shape1.exists(k)) {
+        const int16_t T = RoundToInt16(Shape1(k).top());
+        const int16_t L = RoundToInt16(Shape1(k).left());
+        const float dx = x - L;
+        const float dy = Y - T;
+        if (std::fabs(dx) >= std::fabs(dy))
+            m.Direction = dx > 0 ? Right : Left;
+        else
+            m.Direction = dy > 0 ? Down : Up;
+    }
+    m.Paused = 0;
+}
+
+}  // namespace worm

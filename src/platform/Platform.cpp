@@ -1,0 +1,36 @@
+#include <bit>
+#include <chrono>
+#include <ctime>
+
+#include "platform/Clock.h"
+#include "platform/Random.h"
+
+namespace worm {
+
+double SystemClock::secondsSinceMidnight() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double fraction =
+        duration<double>(now.time_since_epoch() - duration_cast<seconds>(now.time_since_epoch()))
+            .count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+uint64_t MixingRandom::step() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+void MixingRandom::reseed(double clockSeconds) {
+    state_ ^= std::bit_cast<uint64_t>(clockSeconds);
+    state_ = step();
+}
+
+double MixingRandom::next() { return static_cast<double>(step() >> 11) * 0x1.0p-53; }
+
+}  // namespace worm

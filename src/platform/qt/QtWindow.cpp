@@ -1,0 +1,284 @@
+#include "platform/qt/QtWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QWindow>
+#include <cmath>
+
+#include "model/Numbers.h"
+
+namespace worm {
+
+namespace {
+
+QColor ToQColor(uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// Figures sit on whole pixels: a half-pixel offset falls to the pixel above
+// or left, which lines segments and food up with the walls.
+QRect Snapped(const Box& b) {
+    return QRect(static_cast<int>(std::floor(b.left)), static_cast<int>(std::floor(b.top)),
+                 static_cast<int>(std::lround(b.width)), static_cast<int>(std::lround(b.height)));
+}
+
+void Paint(QPainter& p, const Shape& s) {
+    if (!s.visible()) return;
+    const QRect r = Snapped(s.figure());
+    if (r.isEmpty()) return;
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(s.solid() ? QBrush(ToQColor(s.fillColour())) : Qt::NoBrush);
+    if (s.kind() == ShapeKind::Rectangle) {
+        // Straight edges need no smoothing and stay crisp.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF inner = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (s.kind() == ShapeKind::Circle)
+        p.drawEllipse(inner);
+    else
+        p.drawRoundedRect(inner, r.width() / 4.0, r.height() / 4.0);
+}
+
+int PixelsFromTwips(int twips) { return static_cast<int>(std::nearbyint(twips / double(TwipsPerPixel))); }
+
+int16_t ButtonCode(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 4;
+        default: return 0;
+    }
+}
+
+int16_t ShiftCode(Qt::KeyboardModifiers m) {
+    return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                                (m & Qt::AltModifier ? 4 : 0));
+}
+
+}  // namespace
+
+FormWidget::FormWidget(QtWindow& owner)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      command1(this),
+      text1(this),
+      owner_(owner) {
+    // Shapes change a few cells at a time; only those are painted.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    text1.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text1.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The selection stays marked when the box loses the focus.
+    QPalette palette = text1.palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    text1.setPalette(palette);
+    command1.hide();
+    text1.hide();
+}
+
+void FormWidget::paintEvent(QPaintEvent* event) {
+    repaintedArea += static_cast<long long>(event->rect().width()) * event->rect().height();
+    QPainter p(this);
+    for (const Scene::Layer& layer : owner_.scene().layers) {
+        if (const auto* shape = std::get_if<const Shape*>(&layer))
+            Paint(p, **shape);
+        else
+            std::get<const ShapeArray*>(layer)->forEachCopy([&](const Shape& s) { Paint(p, s); });
+    }
+}
+
+void FormWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
+}
+
+void FormWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Minimising and restoring are size changes to the game.
+    if (event->type() == QEvent::WindowStateChange && owner_.handlers() != nullptr && !owner_.closed())
+        owner_.handlers()->Form_Resize();
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+    if (owner_.handlers() == nullptr || owner_.closed()) return;
+    const QPointF pos = event->position();
+    owner_.handlers()->Form_MouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()),
+                                      static_cast<float>(pos.x()), static_cast<float>(pos.y()));
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (owner_.handlers() == nullptr || owner_.closed()) return;
+    const QPointF pos = event->position();
+    owner_.handlers()->Form_MouseUp(ButtonCode(event->button()), ShiftCode(event->modifiers()),
+                                    static_cast<float>(pos.x()), static_cast<float>(pos.y()));
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    owner_.markClosed();
+    event->accept();
+}
+
+QtWindow::QtWindow() : widget_(std::make_unique<FormWidget>(*this)) {
+    tick_.setTimerType(Qt::PreciseTimer);
+    connect(&tick_, &QTimer::timeout, this, [this] {
+        if (handlers_ != nullptr && !closed_) handlers_->Timer1_Timer();
+    });
+    wake_.setSingleShot(true);
+    wake_.setTimerType(Qt::PreciseTimer);
+    connect(&widget_->command1, &QPushButton::clicked, this, [this] {
+        if (handlers_ != nullptr && !closed_) handlers_->Command1_Click();
+    });
+    qApp->installEventFilter(this);
+}
+
+QtWindow::~QtWindow() { qApp->removeEventFilter(this); }
+
+void QtWindow::attach(const Scene& scene, FormEvents& handlers) {
+    scene_ = scene;
+    handlers_ = &handlers;
+    controlsChanged();
+}
+
+void QtWindow::setCaption(const std::string& caption) {
+    widget_->setWindowTitle(QString::fromStdString(caption));
+}
+
+std::string QtWindow::caption() const { return widget_->windowTitle().toStdString(); }
+
+int QtWindow::clientWidth() const { return widget_->isMinimized() ? 0 : widget_->width(); }
+
+int QtWindow::clientHeight() const { return widget_->height(); }
+
+void QtWindow::setClientSize(int width, int height) { widget_->resize(width, height); }
+
+void QtWindow::setOuterHeight(int twips) {
+    const int decoration = widget_->frameGeometry().height() - widget_->geometry().height();
+    const int height = PixelsFromTwips(twips) - decoration;
+    if (height != widget_->height()) widget_->resize(widget_->width(), height);
+}
+
+void QtWindow::setOuterWidth(int twips) {
+    const int decoration = widget_->frameGeometry().width() - widget_->geometry().width();
+    const int width = PixelsFromTwips(twips) - decoration;
+    if (width != widget_->width()) widget_->resize(width, widget_->height());
+}
+
+void QtWindow::show() {
+    if (widget_->isVisible() || closed_) return;
+    // Opens in the middle of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        widget_->move(area.center() - widget_->rect().center());
+    }
+    widget_->show();
+    widget_->activateWindow();
+}
+
+void QtWindow::close() { widget_->close(); }
+
+void QtWindow::markClosed() {
+    closed_ = true;
+    tick_.stop();
+    wake_.stop();
+}
+
+void QtWindow::handlePendingEvents(double maxWait) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (closed_ || maxWait <= 0) return;
+    // Sleep until the next event, or the end of the wait at the latest.
+    wake_.start(static_cast<int>(std::ceil(maxWait * 1000)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wake_.stop();
+}
+
+void QtWindow::messageBox(const std::string& prompt) {
+    QMessageBox box(QMessageBox::NoIcon, "Worm", QString::fromStdString(prompt), QMessageBox::Ok,
+                    widget_.get());
+    box.exec();
+}
+
+void QtWindow::invalidate(const Box& area) {
+    // One pixel round the figure for its outline's smoothing.
+    widget_->update(Snapped(area).adjusted(-1, -1, 1, 1));
+}
+
+void QtWindow::controlsChanged() {
+    if (const PushButton* b = scene_.button) {
+        const QRect g = Snapped(b->box());
+        widget_->command1.setGeometry(g);
+        widget_->command1.setText(QString::fromStdString(b->caption()));
+        widget_->command1.setVisible(b->visible());
+    }
+    if (const TextBox* t = scene_.textBox) {
+        widget_->text1.setGeometry(Snapped(t->box()));
+        const QString text = QString::fromStdString(t->text());
+        if (widget_->text1.toPlainText() != text) widget_->text1.setPlainText(text);
+        widget_->text1.setVisible(t->visible());
+    }
+    if (const Timer* t = scene_.timer; t != nullptr && t->interval() != runningInterval_) {
+        runningInterval_ = t->interval();
+        if (runningInterval_ > 0 && !closed_)
+            tick_.start(runningInterval_);
+        else
+            tick_.stop();
+    }
+}
+
+int16_t QtWindow::KeyCode(const QKeyEvent& event) {
+    const int key = event.key();
+    switch (key) {
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab: return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Pause: return 19;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        default: break;
+    }
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return static_cast<int16_t>(key);  // digits and upper-case letters
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<int16_t>(112 + key - Qt::Key_F1);
+    // Anything else keeps the platform's code, kept clear of the codes the
+    // game acts on (on X11 "%" would otherwise read as the left arrow).
+    const int16_t native = ClampToInt16(event.nativeVirtualKey());
+    switch (native) {
+        case 19: case 27: case 32: case 37: case 38: case 39: case 40: return 0;
+        default: return native;
+    }
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Key preview: every key-down reaches the game once, through the window,
+    // before whichever control has the focus.
+    if (event->type() == QEvent::KeyPress && watched == widget_->windowHandle() &&
+        handlers_ != nullptr && !closed_)
+        handlers_->Form_KeyDown(KeyCode(static_cast<QKeyEvent&>(*event)),
+                                ShiftCode(static_cast<QKeyEvent&>(*event).modifiers()));
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace worm

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/Window.h"
+
+namespace worm {
+
+class QtWindow;
+
+// The top-level widget: paints the scene's shapes and passes the window's
+// own events on.
+class FormWidget final : public QWidget {
+public:
+    explicit FormWidget(QtWindow& owner);
+
+    QPushButton command1;
+    QPlainTextEdit text1;
+
+    // Pixels repainted since start, for measuring what a tick costs.
+    long long repaintedArea = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QtWindow& owner_;
+};
+
+// The game's window on Qt 6.
+class QtWindow final : public QObject, public Window {
+public:
+    QtWindow();
+    ~QtWindow() override;
+
+    void attach(const Scene& scene, FormEvents& handlers) override;
+    void setCaption(const std::string& caption) override;
+    std::string caption() const override;
+    int clientWidth() const override;
+    int clientHeight() const override;
+    void setClientSize(int width, int height) override;
+    void setOuterHeight(int twips) override;
+    void setOuterWidth(int twips) override;
+    void show() override;
+    void close() override;
+    bool closed() const override { return closed_; }
+    void handlePendingEvents(double maxWait) override;
+    void messageBox(const std::string& prompt) override;
+    void invalidate(const Box& area) override;
+    void controlsChanged() override;
+
+    FormWidget& widget() { return *widget_; }
+    const Scene& scene() const { return scene_; }
+    FormEvents* handlers() const { return handlers_; }
+    void markClosed();
+
+    // Qt's key to the game's key code.
+    static int16_t KeyCode(const class QKeyEvent& event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<FormWidget> widget_;
+    QTimer tick_;
+    QTimer wake_;
+    Scene scene_;
+    FormEvents* handlers_ = nullptr;
+    int32_t runningInterval_ = 0;
+    bool closed_ = false;
+};
+
+}  // namespace worm

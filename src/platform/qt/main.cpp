@@ -1,0 +1,20 @@
+#include <QApplication>
+#include <random>
+
+#include "form/Form1.h"
+#include "platform/qt/QtWindow.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Worm");
+
+    worm::SystemClock clock;
+    worm::MixingRandom random(std::random_device{}());
+    worm::QtWindow window;
+    worm::Form1 form(window, clock, random);
+    form.Form_Load();
+    // Closed while the first level loaded: nothing left to run.
+    if (window.closed()) return 0;
+    QApplication::exec();
+    return 0;
+}

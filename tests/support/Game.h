@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "form/Form1.h"
+#include "support/Fakes.h"
+
+namespace worm::testing {
+
+// A whole game on the fake window, clock and generator, after start-up
+// unless asked otherwise.
+struct Game {
+    FakeWindow window;
+    FakeClock clock;
+    FakeRandom random;
+    Form1 form;
+
+    explicit Game(uint64_t seed = 1, bool load = true);
+
+    Module1& m() { return form.state; }
+    void tick() { window.fireTimer(); }
+
+    // The head's cell and the cell it enters on the next tick, 1-based.
+    std::pair<int, int> head() const;
+    std::pair<int, int> nextHeadCell() const;
+    // Puts the food where the head goes next, as Draw_Fud1 would show it.
+    void putFoodAhead();
+    // Eats until the Bonus reaches `bonus`, steering clear of walls is the caller's job.
+    void eatUntilBonus(int bonus);
+};
+
+// Every rule that holds between events; empty when all hold, otherwise the
+// first one broken.
+std::string CheckInvariants(const Form1& form);
+
+}  // namespace worm::testing

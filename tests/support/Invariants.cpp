@@ -1,0 +1,72 @@
+#include <set>
+#include <sstream>
+
+#include "support/Game.h"
+
+namespace worm::testing {
+
+namespace {
+
+std::string Fail(const std::ostream& s) { return static_cast<const std::ostringstream&>(s).str(); }
+
+}  // namespace
+
+std::string CheckInvariants(const Form1& form) {
+    const Module1& m = form.state;
+    const WormTable& seg = m.Segments;
+    std::ostringstream why;
+    const int n = seg.n();
+    if (n < 10 || n > 20) return Fail(why << "worm length " << n);
+    if (!seg.empty(0, 0) || !seg.empty(1, 0) || !seg.empty(2, 0)) return Fail(why << "column 0 not empty");
+    std::set<int> numbers;
+    for (int i = 1; i <= n; ++i) {
+        numbers.insert(seg(0, i));
+        const int row = seg(1, i), col = seg(2, i);
+        if (row < 1 || row > m.FieldRows || col < 1 || col > m.FieldCols)
+            return Fail(why << "segment " << i << " outside the field at " << row << "," << col);
+        const int k = seg(0, i);
+        if (k < 1 || k > n || !form.Shape1.exists(k)) return Fail(why << "column " << i << " names shape " << k);
+        const Shape& s = form.Shape1(k);
+        if (!s.visible() || s.top() != (row - 1) * m.CellSize || s.left() != (col - 1) * m.CellSize)
+            return Fail(why << "shape of column " << i << " not shown on its cell");
+        const uint32_t want = i == 1 ? HeadColour : BodyColour;
+        if (s.fillColour() != want) return Fail(why << "shape of column " << i << " has the wrong colour");
+    }
+    if (static_cast<int>(numbers.size()) != n || form.Shape1.count() != n)
+        return Fail(why << "shape numbers are not a permutation of 1 to " << n << " with exactly those copies");
+    if (form.Shape1(0).visible() || form.Shape1(0).fillColour() != BodyColour)
+        return Fail(why << "the segment template changed");
+
+    if (m.FoodRow != 0 || m.FoodCol != 0) {
+        if (m.FoodRow < 1 || m.FoodRow > m.FieldRows - 1 || m.FoodCol < 1 || m.FoodCol > m.FieldCols - 1)
+            return Fail(why << "food outside rows 1-17, columns 1-29: " << m.FoodRow << "," << m.FoodCol);
+        if (m.Field(m.FoodRow - 1, m.FoodCol - 1) != 0) return Fail(why << "food on a wall");
+        const Shape& food = form.Shape2;
+        if (!food.visible() || food.top() != (m.FoodRow - 1) * m.CellSize ||
+            food.left() != (m.FoodCol - 1) * m.CellSize || food.width() != m.CellSize)
+            return Fail(why << "food shape not shown on the food cell");
+        if (RedOf(food.fillColour()) < 100) return Fail(why << "food red below 100");
+    }
+    // The food may share a cell with the worm only in the tick that ate it,
+    // which is over between events.
+    for (int i = 1; i <= n; ++i)
+        if (seg(1, i) == m.FoodRow && seg(2, i) == m.FoodCol) return Fail(why << "food on the worm");
+
+    for (int r = 0; r <= m.Field.lastRow() - 1; ++r) {
+        for (int c = 0; c <= m.Field.lastColumn() - 1; ++c) {
+            const int k = m.Field(r, c);
+            if (k == 0) continue;
+            if (k < 0 || k > m.WallCount || !form.Shape4.exists(k))
+                return Fail(why << "cell " << r << "," << c << " names no wall (" << k << ")");
+            const Shape& wall = form.Shape4(k);
+            if (!wall.visible() || wall.top() != r * m.CellSize + 14 || wall.left() != c * m.CellSize)
+                return Fail(why << "wall " << k << " not shown on its cell " << r << "," << c);
+        }
+    }
+    if (m.Paused != 0 && m.Paused != -1) return Fail(why << "Paused " << m.Paused);
+    if (m.LevelIndex < 0 || m.LevelIndex > 10) return Fail(why << "LevelIndex " << m.LevelIndex);
+    if (m.Direction < Left || m.Direction > Down) return Fail(why << "Direction " << m.Direction);
+    return {};
+}
+
+}  // namespace worm::testing
