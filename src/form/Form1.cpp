@@ -6,8 +6,6 @@ namespace worm {
 
 namespace {
 
-int PixelsFromTwips(int twips) { return static_cast<int>(std::nearbyint(twips / double(TwipsPerPixel))); }
-
 constexpr int OuterHeightTwips = 6750;
 constexpr int OuterWidthTwips = 9114;
 

@@ -32,7 +32,10 @@ inline int32_t HalveInterval(int32_t ms) { return static_cast<int32_t>(std::near
 
 // A number with a sign position in front: a blank when not negative.
 inline std::string WithSignPosition(int v) {
-    return v < 0 ? std::to_string(v) : " " + std::to_string(v);
+    // Appended rather than "a" + b: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+    std::string text = v < 0 ? "" : " ";
+    text += std::to_string(v);
+    return text;
 }
 
 }  // namespace worm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -32,8 +33,11 @@ struct Scene {
     const Timer* timer = nullptr;
 };
 
-// 15 twips to the pixel on the reference display.
+// 15 twips to the pixel on the reference display; whole pixels round half to even.
 constexpr int TwipsPerPixel = 15;
+inline int PixelsFromTwips(int twips) {
+    return static_cast<int>(std::nearbyint(twips / double(TwipsPerPixel)));
+}
 
 // What the game asks of its one top-level window.
 class Window : public Surface {

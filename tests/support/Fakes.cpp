@@ -36,12 +36,12 @@ void FakeWindow::setClientSize(int width, int height) {
 
 void FakeWindow::setOuterHeight(int twips) {
     outerSizeLog.emplace_back('H', twips);
-    clientH = static_cast<int>(std::nearbyint(twips / double(TwipsPerPixel)));
+    clientH = PixelsFromTwips(twips);
 }
 
 void FakeWindow::setOuterWidth(int twips) {
     outerSizeLog.emplace_back('W', twips);
-    clientW = static_cast<int>(std::nearbyint(twips / double(TwipsPerPixel)));
+    clientW = PixelsFromTwips(twips);
 }
 
 void FakeWindow::show() {

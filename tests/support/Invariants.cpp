@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -17,7 +18,8 @@ std::string CheckInvariants(const Form1& form) {
     std::ostringstream why;
     const int n = seg.n();
     if (n < 10 || n > 20) return Fail(why << "worm length " << n);
-    if (!seg.empty(0, 0) || !seg.empty(1, 0) || !seg.empty(2, 0)) return Fail(why << "column 0 not empty");
+    if (!seg.empty(0, 0) || !seg.empty(1, 0) || !seg.empty(2, 0))
+        return Fail(why << "column 0 not empty");
     std::set<int> numbers;
     for (int i = 1; i <= n; ++i) {
         numbers.insert(seg(0, i));
@@ -25,21 +27,29 @@ std::string CheckInvariants(const Form1& form) {
         if (row < 1 || row > m.FieldRows || col < 1 || col > m.FieldCols)
             return Fail(why << "segment " << i << " outside the field at " << row << "," << col);
         const int k = seg(0, i);
-        if (k < 1 || k > n || !form.Shape1.exists(k)) return Fail(why << "column " << i << " names shape " << k);
+        if (k < 1 || k > n || !form.Shape1.exists(k))
+            return Fail(why << "column " << i << " names shape " << k);
         const Shape& s = form.Shape1(k);
         if (!s.visible() || s.top() != (row - 1) * m.CellSize || s.left() != (col - 1) * m.CellSize)
             return Fail(why << "shape of column " << i << " not shown on its cell");
         const uint32_t want = i == 1 ? HeadColour : BodyColour;
-        if (s.fillColour() != want) return Fail(why << "shape of column " << i << " has the wrong colour");
+        if (s.fillColour() != want)
+            return Fail(why << "shape of column " << i << " has the wrong colour");
     }
     if (static_cast<int>(numbers.size()) != n || form.Shape1.count() != n)
-        return Fail(why << "shape numbers are not a permutation of 1 to " << n << " with exactly those copies");
+        return Fail(why << "shape numbers are not a permutation of 1 to " << n
+                        << " with exactly those copies");
     if (form.Shape1(0).visible() || form.Shape1(0).fillColour() != BodyColour)
         return Fail(why << "the segment template changed");
 
-    if (m.FoodRow != 0 || m.FoodCol != 0) {
-        if (m.FoodRow < 1 || m.FoodRow > m.FieldRows - 1 || m.FoodCol < 1 || m.FoodCol > m.FieldCols - 1)
-            return Fail(why << "food outside rows 1-17, columns 1-29: " << m.FoodRow << "," << m.FoodCol);
+    if (m.FoodRow == 0 && m.FoodCol == 0) {
+        // No free cell was left: no food, and none shown.
+        if (form.Shape2.visible()) return Fail(why << "food shown with no food cell");
+    } else {
+        if (m.FoodRow < 1 || m.FoodRow > m.FieldRows - 1 || m.FoodCol < 1 ||
+            m.FoodCol > m.FieldCols - 1)
+            return Fail(why << "food outside rows 1-17, columns 1-29: " << m.FoodRow << ","
+                            << m.FoodCol);
         if (m.Field(m.FoodRow - 1, m.FoodCol - 1) != 0) return Fail(why << "food on a wall");
         const Shape& food = form.Shape2;
         if (!food.visible() || food.top() != (m.FoodRow - 1) * m.CellSize ||
@@ -50,7 +60,8 @@ std::string CheckInvariants(const Form1& form) {
     // The food may share a cell with the worm only in the tick that ate it,
     // which is over between events.
     for (int i = 1; i <= n; ++i)
-        if (seg(1, i) == m.FoodRow && seg(2, i) == m.FoodCol) return Fail(why << "food on the worm");
+        if (seg(1, i) == m.FoodRow && seg(2, i) == m.FoodCol)
+            return Fail(why << "food on the worm");
 
     for (int r = 0; r <= m.Field.lastRow() - 1; ++r) {
         for (int c = 0; c <= m.Field.lastColumn() - 1; ++c) {
@@ -59,13 +70,40 @@ std::string CheckInvariants(const Form1& form) {
             if (k < 0 || k > m.WallCount || !form.Shape4.exists(k))
                 return Fail(why << "cell " << r << "," << c << " names no wall (" << k << ")");
             const Shape& wall = form.Shape4(k);
-            if (!wall.visible() || wall.top() != r * m.CellSize + 14 || wall.left() != c * m.CellSize)
+            if (!wall.visible() || wall.top() != r * m.CellSize + 14 ||
+                wall.left() != c * m.CellSize)
                 return Fail(why << "wall " << k << " not shown on its cell " << r << "," << c);
         }
     }
+    if (m.Field.lastRow() != m.FieldRows || m.Field.lastColumn() != m.FieldCols)
+        return Fail(why << "wall grid resized to " << m.Field.lastRow() << ","
+                        << m.Field.lastColumn());
+    if (m.WallCount < 0) return Fail(why << "WallCount " << m.WallCount);
+    // Every wall copy stands on a cell that names it (the spare row and column
+    // included), so none is left behind when its cell is freed.
+    int walls = 0;
+    for (int k = 1; k <= m.WallCount; ++k) {
+        if (!form.Shape4.exists(k)) continue;
+        ++walls;
+        const Shape& wall = form.Shape4(k);
+        const double r = (wall.top() - 14) / m.CellSize, c = wall.left() / m.CellSize;
+        if (r != std::floor(r) || c != std::floor(c) || !m.Field.contains(int(r), int(c)) ||
+            m.Field(int(r), int(c)) != k)
+            return Fail(why << "wall " << k << " stands on no cell that names it");
+    }
+    if (form.Shape4.count() != walls) return Fail(why << "wall copies numbered past WallCount");
+    const Shape& wallTemplate = form.Shape4(0);
+    if (wallTemplate.visible() || wallTemplate.width() != m.CellSize ||
+        wallTemplate.height() != m.CellSize)
+        return Fail(why << "the wall template changed");
+
     if (m.Paused != 0 && m.Paused != -1) return Fail(why << "Paused " << m.Paused);
     if (m.LevelIndex < 0 || m.LevelIndex > 10) return Fail(why << "LevelIndex " << m.LevelIndex);
     if (m.Direction < Left || m.Direction > Down) return Fail(why << "Direction " << m.Direction);
+    if (m.LastDirection != 0 && (m.LastDirection < Left || m.LastDirection > Down))
+        return Fail(why << "LastDirection " << m.LastDirection);
+    if (m.Bonus < 0) return Fail(why << "Bonus " << m.Bonus);
+    if (form.Timer1.interval() < 0) return Fail(why << "timer interval " << form.Timer1.interval());
     return {};
 }
 

@@ -47,8 +47,6 @@ void Paint(QPainter& p, const Shape& s) {
         p.drawRoundedRect(inner, r.width() / 4.0, r.height() / 4.0);
 }
 
-int PixelsFromTwips(int twips) { return static_cast<int>(std::nearbyint(twips / double(TwipsPerPixel))); }
-
 int16_t ButtonCode(Qt::MouseButton b) {
     switch (b) {
         case Qt::LeftButton: return 1;
@@ -87,7 +85,10 @@ FormWidget::FormWidget(QtWindow& owner)
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) {
-    repaintedArea += static_cast<long long>(event->rect().width()) * event->rect().height();
+    // The region, not its bounding box: Qt merges a tick's far-apart cells
+    // into one event, but paints only the cells.
+    for (const QRect& r : event->region())
+        repaintedArea += static_cast<long long>(r.width()) * r.height();
     QPainter p(this);
     for (const Scene::Layer& layer : owner_.scene().layers) {
         if (const auto* shape = std::get_if<const Shape*>(&layer))
@@ -135,8 +136,11 @@ QtWindow::QtWindow() : widget_(std::make_unique<FormWidget>(*this)) {
     });
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
+    // Hiding the focused button leaves Qt's focus on it, and Space would still
+    // click it: a hidden button takes no clicks.
     connect(&widget_->command1, &QPushButton::clicked, this, [this] {
-        if (handlers_ != nullptr && !closed_) handlers_->Command1_Click();
+        if (handlers_ != nullptr && !closed_ && widget_->command1.isVisible())
+            handlers_->Command1_Click();
     });
     qApp->installEventFilter(this);
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <random>
 
 #include "form/Form1.h"
@@ -7,6 +8,9 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Worm");
+    QApplication::setWindowIcon(QIcon(":/worm.png"));
+    // Ties the window to worm.desktop on desktops that match them by name.
+    QGuiApplication::setDesktopFileName("worm");
 
     worm::SystemClock clock;
     worm::MixingRandom random(std::random_device{}());

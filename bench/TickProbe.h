@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "form/Form1.h"
+#include "platform/Window.h"
+#include "platform/qt/QtWindow.h"
+
+namespace worm::bench {
+
+// Stands between the Qt window and the form: every event goes on to the form
+// unchanged, and each tick calls `before` and `after` around it, with the
+// time it was delivered.
+class TickProbe final : public FormEvents {
+public:
+    using Clock = std::chrono::steady_clock;
+    std::function<void(Clock::time_point)> before = [](Clock::time_point) {};
+    std::function<void()> after = [] {};
+
+    TickProbe(QtWindow& window, Form1& form) : form_(form) {
+        const Scene scene = window.scene();
+        window.attach(scene, *this);
+    }
+
+    void Form_Resize() override { form_.Form_Resize(); }
+    void Form_KeyDown(int16_t KeyCode, int16_t Shift) override {
+        form_.Form_KeyDown(KeyCode, Shift);
+    }
+    void Form_MouseDown(int16_t Button, int16_t Shift, float x, float Y) override {
+        form_.Form_MouseDown(Button, Shift, x, Y);
+    }
+    void Form_MouseUp(int16_t Button, int16_t Shift, float x, float Y) override {
+        form_.Form_MouseUp(Button, Shift, x, Y);
+    }
+    void Command1_Click() override { form_.Command1_Click(); }
+    void Timer1_Timer() override {
+        before(Clock::now());
+        form_.Timer1_Timer();
+        after();
+    }
+
+private:
+    Form1& form_;
+};
+
+// The cell the head enters on the next tick, 1-based.
+inline std::pair<int16_t, int16_t> NextHeadCell(const Module1& m) {
+    int row = m.Segments(1, 1);
+    int col = m.Segments(2, 1);
+    switch (m.Direction) {
+        case Left:
+            col = col == 1 ? m.FieldCols : col - 1;
+            break;
+        case Up:
+            row = row == 1 ? m.FieldRows : row - 1;
+            break;
+        case Right:
+            col = col == m.FieldCols ? 1 : col + 1;
+            break;
+        case Down:
+            row = row == m.FieldRows ? 1 : row + 1;
+            break;
+        default:
+            break;
+    }
+    return {static_cast<int16_t>(row), static_cast<int16_t>(col)};
+}
+
+}  // namespace worm::bench

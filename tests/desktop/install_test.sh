@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# `cmake --install` lays out what a desktop needs: the program, a launcher
+# whose Exec and Icon name what was installed, and the icon in both sizes.
+#   install_test.sh <build dir>
+set -euo pipefail
+build=${1:?usage: $0 <build dir>}
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+desktop=$prefix/share/applications/worm.desktop
+[ -x "$prefix/bin/worm" ] || fail "bin/worm is missing or not executable"
+[ -f "$desktop" ] || fail "share/applications/worm.desktop is missing"
+
+exec_name=$(sed -n 's/^Exec=//p' "$desktop" | cut -d' ' -f1)
+icon_name=$(sed -n 's/^Icon=//p' "$desktop")
+[ -x "$prefix/bin/$exec_name" ] || fail "Exec=$exec_name names no installed program"
+svg=$prefix/share/icons/hicolor/scalable/apps/$icon_name.svg
+png=$prefix/share/icons/hicolor/48x48/apps/$icon_name.png
+[ -f "$svg" ] || fail "Icon=$icon_name has no scalable icon"
+[ -f "$png" ] || fail "Icon=$icon_name has no 48x48 icon"
+
+grep -q '<svg' "$svg" || fail "$svg is no SVG"
+# A PNG's header: the signature, then the IHDR chunk with width and height.
+[ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
+[ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')" = "0 0 0 48 0 0 0 48" ] ||
+  fail "$png is not 48 by 48 pixels"
+echo "installed: bin/$exec_name, worm.desktop, $icon_name.svg, $icon_name.png"

@@ -1,0 +1,264 @@
+# shellcheck shell=bash disable=SC2034  # colours and sizes are for the tests
+# Shared helpers of the end-to-end tests: a private Xvfb, the game on it, input through
+# xdotool and screenshots read at pixel positions. Sourced by each test_*.sh, which gets
+# the game's path as its first argument.
+#
+# E2E_KEEP=1 keeps the screenshots of a passing run too.
+#
+# Every wait is on a condition with a generous limit, never on a duration: the machines
+# running this are shared and slow.
+set -euo pipefail
+
+GAME=${1:?usage: $0 /path/to/worm}
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-e2e.XXXXXX")
+XVFB_PID=
+GAME_PID=
+WIN=
+
+# Colours of the game, as ImageMagick writes them.
+HEAD='#008080'
+BODY='#00C0C0'
+BLACK='#000000'
+
+# The field: 30 by 18 cells of 20 pixels; the frame's box starts at y 12, a segment's
+# figure 14.5 pixels below its box top.
+CELL=20
+COLS=30
+ROWS=18
+
+log() { echo "--- $*"; }
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cleanup() {
+    local rc=$?
+    if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill "$GAME_PID" 2>/dev/null || true
+        wait "$GAME_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    if [ "$rc" -eq 0 ] && [ -z "${E2E_KEEP:-}" ]; then
+        rm -rf "$WORK"
+    else
+        echo "screenshots and logs kept in $WORK" >&2
+        [ -s "$WORK/game.log" ] && sed 's/^/game: /' "$WORK/game.log" >&2
+    fi
+    exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds.
+wait_until() {
+    local limit=$1 what=$2
+    shift 2
+    local end=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || fail "timed out after ${limit}s waiting for $what"
+        sleep 0.1
+    done
+}
+
+require_tools() {
+    local tool
+    for tool in Xvfb xdotool xprop xwininfo import convert cc; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+    done
+    [ -x "$GAME" ] || fail "no game at $GAME"
+}
+
+# The helper client: waits for windows and plays the window manager's part.
+build_xwin() {
+    cc -std=c11 -Wall -Wextra -Wpedantic -Werror -O1 -o "$WORK/xwin" "$E2E_DIR/xwin.c" -lX11 ||
+        fail "cannot build the X helper (libx11-dev missing?)"
+}
+
+xwin() { "$WORK/xwin" "$@"; }
+
+start_xvfb() {
+    # Xvfb picks a free display and writes its number once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    wait_until 30 "Xvfb to start" grep -q '^[0-9]' "$WORK/display"
+    DISPLAY=":$(head -n 1 "$WORK/display")"
+    export DISPLAY
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    export XDG_RUNTIME_DIR="$WORK"
+}
+
+# Sets everything up; each test calls this first.
+e2e_init() {
+    require_tools
+    build_xwin
+    start_xvfb
+}
+
+# Starts the game with the pointer where its window will open (the middle of the
+# screen), so keys reach it, and sets WIN to its window.
+start_game() {
+    xdotool mousemove 512 384
+    "$GAME" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    WIN=$(xwin await Worm) || fail "the game window titled \"Worm\" did not appear"
+}
+
+# Running, and not a zombie waiting to be reaped.
+game_running() {
+    local state
+    state=$(cut -d ' ' -f 3 "/proc/$GAME_PID/stat" 2>/dev/null) && [ "$state" != Z ]
+}
+
+# Waits for the game to end by itself and checks its exit code.
+expect_exit_code() {
+    local want=$1 code=0
+    wait_until 30 "the game to end" eval '! game_running'
+    wait "$GAME_PID" || code=$?
+    GAME_PID=
+    [ "$code" -eq "$want" ] || fail "the game ended with exit code $code, expected $want"
+}
+
+# Gives the game window the keyboard, with the pointer resting on it below the field.
+focus_game() {
+    xdotool mousemove --window "$WIN" 580 430
+    xdotool windowfocus "$WIN"
+}
+
+# key KEYSYM: one key press and release, then waits until the game has handled it.
+key() {
+    xdotool key "$1"
+    xwin sync "$WIN" || fail "the game stopped answering after the key $1"
+}
+
+# shot NAME: screenshot of the game window; prints the file.
+shot() {
+    local file="$WORK/$1.png"
+    import -window "$WIN" "$file" || fail "cannot take a screenshot of window $WIN"
+    echo "$file"
+}
+
+# pixel FILE X Y: the colour at (X, Y) as #RRGGBB.
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+expect_pixel() {
+    local file=$1 x=$2 y=$3 want=$4 what=$5 got
+    got=$(pixel "$file" "$x" "$y")
+    [ "$got" = "$want" ] || fail "$what: pixel ($x,$y) is $got, expected $want ($file)"
+}
+
+# head_cell FILE: prints the head's cell as "column row", counted from 0, or nothing when
+# no head is drawn. The bounding box of the head colour is the inside of its figure.
+head_cell() {
+    local box
+    box=$(convert "$1" -fill black +opaque "$HEAD" -format '%@' info: 2>/dev/null)
+    case "$box" in
+    0x0* | "") return 0 ;;
+    esac
+    local x=${box#*+} y=${box##*+}
+    x=${x%%+*}
+    echo "$((x / CELL)) $(((y - 14) / CELL))"
+}
+
+# The field's pixels, fingerprinted: equal sums mean nothing in the field moved.
+field_sum() {
+    convert "$1" -crop "$((COLS * CELL))x$((ROWS * CELL + 4))+0+12" +repage -depth 8 rgb:- |
+        md5sum | cut -d ' ' -f 1
+}
+
+# white_in_field FILE: the number of white pixels in the field. Nothing the game draws
+# there is white but the export text box.
+white_in_field() {
+    convert "$1" -crop "$((COLS * CELL))x$((ROWS * CELL + 4))+0+12" +repage \
+        -fill black +opaque white -format '%[fx:int(w*h*mean+0.5)]' info:
+}
+
+# Sets HEAD_COL and HEAD_ROW from a fresh screenshot; fails when no head is drawn.
+HEAD_COL=
+HEAD_ROW=
+find_head() {
+    local cell
+    cell=$(head_cell "$(shot head)")
+    [ -n "$cell" ] || return 1
+    HEAD_COL=${cell% *}
+    HEAD_ROW=${cell#* }
+}
+
+# wait_head_moves DIRECTION [SECONDS]: watches the head until it moves one way
+# (right, left, up or down, by any number of cells counting the wrap), and leaves its
+# new cell in HEAD_COL and HEAD_ROW. Moves the other way are the game's ticks before
+# the request took effect, and are passed over.
+wait_head_moves() {
+    local direction=$1 limit=${2:-15}
+    local end=$((SECONDS + limit)) col=-1 row=-1
+    while [ "$SECONDS" -lt "$end" ]; do
+        if find_head; then
+            if [ "$col" -ge 0 ] && { [ "$HEAD_COL" != "$col" ] || [ "$HEAD_ROW" != "$row" ]; }; then
+                local dc=$(((HEAD_COL - col + COLS) % COLS)) dr=$(((HEAD_ROW - row + ROWS) % ROWS))
+                case "$direction" in
+                right) [ "$dr" -eq 0 ] && [ "$dc" -lt $((COLS / 2)) ] && return 0 ;;
+                left) [ "$dr" -eq 0 ] && [ "$dc" -gt $((COLS / 2)) ] && return 0 ;;
+                down) [ "$dc" -eq 0 ] && [ "$dr" -lt $((ROWS / 2)) ] && return 0 ;;
+                up) [ "$dc" -eq 0 ] && [ "$dr" -gt $((ROWS / 2)) ] && return 0 ;;
+                esac
+            fi
+            col=$HEAD_COL
+            row=$HEAD_ROW
+        fi
+        sleep 0.1
+    done
+    fail "the head never moved $direction within ${limit}s (last seen at column $col, row $row)"
+}
+
+# expect_stopped WHAT: two screenshots a good number of ticks apart show the same field.
+# A repaint still pending from the last tick can spoil one pair, so a few are tried.
+expect_stopped() {
+    local attempt before after
+    for attempt in 1 2 3 4; do
+        before=$(field_sum "$(shot "still-$attempt-a")")
+        sleep 1.2
+        after=$(field_sum "$(shot "still-$attempt-b")")
+        [ "$before" = "$after" ] && return 0
+    done
+    fail "$1: the field kept changing"
+}
+
+# expect_moving WHAT: the field changes again.
+MOVING_FROM=
+field_changed() { [ "$(field_sum "$(shot moving-b)")" != "$MOVING_FROM" ]; }
+expect_moving() {
+    MOVING_FROM=$(field_sum "$(shot moving-a)")
+    wait_until 15 "$1" field_changed
+}
+
+# Starts the game and pauses it before its first tick, with the worm drawn at its start:
+# head in column 10, row 9 (counted from 0). The Pause key is sent the moment the window
+# maps, during the first level load; on a machine so busy that it still comes after the
+# first tick, the game is started again.
+start_game_paused_at_start() {
+    local attempt
+    for attempt in 1 2 3; do
+        start_game
+        xdotool key Pause
+        xwin sync "$WIN" || fail "the game stopped answering after start-up"
+        focus_game
+        wait_until 15 "the worm to be drawn" find_head
+        if [ "$HEAD_COL" -eq 10 ] && [ "$HEAD_ROW" -eq 9 ]; then
+            expect_stopped "paused at start-up"
+            return 0
+        fi
+        log "the pause came after the first tick (head at $HEAD_COL,$HEAD_ROW): starting again"
+        kill "$GAME_PID"
+        wait "$GAME_PID" 2>/dev/null || true
+        GAME_PID=
+    done
+    fail "could not pause the game before its first tick in $attempt attempts"
+}

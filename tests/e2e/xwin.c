@@ -1,0 +1,168 @@
+/* A small X client for the end-to-end tests. The test display runs no window
+ * manager, so this plays the few parts of one that the tests need, and waits
+ * on X events instead of polling with sleeps.
+ *
+ *   xwin await TITLE [OWNER]  print the id of the first viewable top-level window
+ *                             titled TITLE; with OWNER, one transient for OWNER,
+ *                             without, one transient for no window
+ *   xwin sync ID              return once the window's client has handled every
+ *                             event sent to it before (two _NET_WM_PING round trips)
+ *   xwin iconify ID           minimise as a window manager does: WM_STATE Iconic,
+ *                             unmap, then sync
+ *   xwin restore ID           map, WM_STATE Normal, then sync
+ *
+ * Every command gives up after XWIN_TIMEOUT seconds (default 20) and exits 1. */
+#define _POSIX_C_SOURCE 200809L
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static Display *display;
+static Window root;
+static double deadline;
+
+static double now(void) {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
+/* Waits up to 100 ms for the next event; returns 0 once the deadline has passed. */
+static int next_event(XEvent *event, int *got) {
+    *got = 0;
+    if (XPending(display) > 0) {
+        XNextEvent(display, event);
+        *got = 1;
+        return 1;
+    }
+    if (now() > deadline) return 0;
+    struct pollfd p = {ConnectionNumber(display), POLLIN, 0};
+    poll(&p, 1, 100);
+    if (XPending(display) > 0) {
+        XNextEvent(display, event);
+        *got = 1;
+    }
+    return 1;
+}
+
+/* Errors from windows that vanish while we look at them are expected. */
+static int ignore_errors(Display *d, XErrorEvent *e) {
+    (void)d;
+    (void)e;
+    return 0;
+}
+
+static int titled(Window w, const char *title) {
+    char *name = NULL;
+    int same = XFetchName(display, w, &name) && name != NULL && strcmp(name, title) == 0;
+    if (name != NULL) XFree(name);
+    return same;
+}
+
+static Window find_window(const char *title, Window owner) {
+    Window root_return, parent, *children = NULL, found = None;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root_return, &parent, &children, &count)) return None;
+    for (unsigned int i = 0; i < count && found == None; i++) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+        Window transient_for = None;
+        if (!XGetTransientForHint(display, children[i], &transient_for)) transient_for = None;
+        if (transient_for == owner && titled(children[i], title)) found = children[i];
+    }
+    if (children != NULL) XFree(children);
+    return found;
+}
+
+static int await_window(const char *title, Window owner) {
+    XEvent event;
+    int got;
+    do {
+        Window w = find_window(title, owner);
+        if (w != None) {
+            printf("%lu\n", w);
+            return 0;
+        }
+    } while (next_event(&event, &got));
+    fprintf(stderr, "xwin: no window titled \"%s\" appeared\n", title);
+    return 1;
+}
+
+/* The client answers a ping on its event thread, after the events queued before it. */
+static int ping(Window w, long stamp) {
+    Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    Atom net_wm_ping = XInternAtom(display, "_NET_WM_PING", False);
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)net_wm_ping;
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = (long)w;
+    XSendEvent(display, w, False, NoEventMask, &event);
+    XFlush(display);
+    int got;
+    while (next_event(&event, &got)) {
+        if (got && event.type == ClientMessage && event.xclient.window == root &&
+            event.xclient.message_type == protocols &&
+            (Atom)event.xclient.data.l[0] == net_wm_ping && event.xclient.data.l[1] == stamp)
+            return 0;
+    }
+    fprintf(stderr, "xwin: window 0x%lx did not answer a ping\n", w);
+    return 1;
+}
+
+/* The second ping is read in a later batch than every event before the first. */
+static int sync_with(Window w) { return ping(w, 1) || ping(w, 2); }
+
+static void set_wm_state(Window w, long state) {
+    Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    long data[2] = {state, None};
+    XChangeProperty(display, w, wm_state, wm_state, 32, PropModeReplace, (unsigned char *)data, 2);
+}
+
+int main(int argc, char *argv[]) {
+    if (argc < 3) {
+        fprintf(stderr, "usage: xwin await TITLE [OWNER] | sync ID | iconify ID | restore ID\n");
+        return 2;
+    }
+    display = XOpenDisplay(NULL);
+    if (display == NULL) {
+        fprintf(stderr, "xwin: cannot open display\n");
+        return 2;
+    }
+    XSetErrorHandler(ignore_errors);
+    root = DefaultRootWindow(display);
+    const char *timeout = getenv("XWIN_TIMEOUT");
+    deadline = now() + (timeout != NULL ? atof(timeout) : 20.0);
+    /* Map changes of top-level windows arrive on the root, and so do ping
+     * answers, which Qt sends with the root's structure mask. */
+    XSelectInput(display, root, SubstructureNotifyMask | StructureNotifyMask);
+    XSync(display, False);
+
+    const char *command = argv[1];
+    if (strcmp(command, "await") == 0)
+        return await_window(argv[2], argc > 3 ? (Window)strtoul(argv[3], NULL, 0) : None);
+
+    Window w = (Window)strtoul(argv[2], NULL, 0);
+    if (strcmp(command, "sync") == 0) return sync_with(w);
+    if (strcmp(command, "iconify") == 0) {
+        set_wm_state(w, IconicState);
+        XUnmapWindow(display, w);
+        return sync_with(w);
+    }
+    if (strcmp(command, "restore") == 0) {
+        XMapWindow(display, w);
+        set_wm_state(w, NormalState);
+        return sync_with(w);
+    }
+    fprintf(stderr, "xwin: unknown command %s\n", command);
+    return 2;
+}

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "form/Form1.h"
+#include "model/LevelMaps.h"
+#include "platform/qt/QtWindow.h"
+#include "support/Fakes.h"
+
+// Readable failures for the Qt values compared below.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QRect& r, std::ostream* os) {
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
+
+namespace worm::testing {
+namespace {
+
+std::string Name(const QColor& c) { return c.name().toStdString(); }
+std::string Name(uint32_t c) { return Name(QColor(RedOf(c), GreenOf(c), BlueOf(c))); }
+std::string PixelAt(const QImage& image, int x, int y) { return Name(image.pixelColor(x, y)); }
+
+// The middle of a grid cell on screen (rows and columns from 0): wall squares
+// and the worm's and food's figures all have it.
+QPoint CellCentre(int row, int column) { return {column * 20 + 10, row * 20 + 24}; }
+
+// Generous: the machines are shared.
+constexpr int Patience = 10000;
+
+// The real window on the offscreen platform, with a clock that moves 0.02 s
+// a reading, so a fly-in frame handles events a few times.
+class QtGame : public ::testing::Test {
+protected:
+    QtGame() { clock.step = 0.02; }
+
+    FormWidget& widget() { return window.widget(); }
+    QWindow* handle() { return widget().windowHandle(); }
+    QImage Grab() { return widget().grab().toImage(); }
+    std::string Face() { return Name(widget().palette().color(QPalette::Window)); }
+    std::pair<int, int> Head() const {
+        return {form.state.Segments(1, 1), form.state.Segments(2, 1)};
+    }
+    // A click that the editor maps to the middle of wall cell (row, column).
+    void ClickOnCell(int row, int column) {
+        const double W = window.clientWidth();
+        const double H = window.clientHeight();
+        const QPoint p(static_cast<int>(9 + (column + 0.5) * (W - 10) / 30),
+                       static_cast<int>(9 + (row + 0.5) * (H - 60) / 18));
+        QTest::mouseClick(&widget(), Qt::LeftButton, {}, p);
+    }
+    // Runs `action` at the first chance the start-up's level load gives.
+    template <typename Action>
+    void DuringFirstLoad(Action action) {
+        QTimer::singleShot(0, &widget(), [this, action] {
+            ranDuringLoad = form.loading();
+            action();
+        });
+    }
+    // Keys go to the game only; the tick stays out of the way.
+    void StopTicks() { form.Timer1.setInterval(0); }
+
+    FakeClock clock;
+    FakeRandom random;
+    QtWindow window;
+    Form1 form{window, clock, random};
+    bool ranDuringLoad = false;
+};
+
+TEST_F(QtGame, ControlsAndWindowAsCreated) {
+    const QPushButton& button = widget().command1;
+    EXPECT_EQ(button.geometry(), QRect(24, 384, 49, 25));
+    EXPECT_EQ(button.text(), "Command1");
+    EXPECT_FALSE(button.isHidden());
+
+    const QPlainTextEdit& text = widget().text1;
+    EXPECT_EQ(text.geometry(), QRect(8, 240, 577, 129));
+    EXPECT_TRUE(text.isHidden());
+    EXPECT_EQ(text.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(text.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    EXPECT_EQ(widget().windowTitle(), "Worm");
+    const Qt::WindowFlags flags = widget().windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(QtGame, StartupShowsFrameWormAndFoodAndHidesTheButton) {
+    form.Form_Load();
+    ASSERT_TRUE(widget().isVisible());
+    EXPECT_EQ(widget().windowTitle(), "Worm");
+    EXPECT_TRUE(widget().command1.isHidden());
+
+    const QImage image = Grab();
+    const std::string black = Name(QColor(Qt::black));
+    // The frame's outline: x 0 to 599, y 12 to 375.
+    for (const QPoint p : {QPoint(0, 12), QPoint(300, 12), QPoint(599, 12), QPoint(0, 200),
+                           QPoint(599, 200), QPoint(0, 375), QPoint(300, 375), QPoint(599, 375)})
+        EXPECT_EQ(PixelAt(image, p.x(), p.y()), black) << p.x() << "," << p.y();
+    // Just inside, where nothing of the game can lie, and just outside; and
+    // where the hidden button was.
+    for (const QPoint p : {QPoint(1, 13), QPoint(300, 13), QPoint(598, 374), QPoint(300, 374),
+                           QPoint(300, 11), QPoint(300, 376), QPoint(600, 200), QPoint(48, 396)})
+        EXPECT_EQ(PixelAt(image, p.x(), p.y()), Face()) << p.x() << "," << p.y();
+
+    EXPECT_EQ(PixelAt(image, 210, 204), Name(Rgb(0, 128, 128)));  // head
+    EXPECT_EQ(PixelAt(image, 190, 204), Name(Rgb(0, 192, 192)));  // body
+    const QPoint food = CellCentre(form.state.FoodRow - 1, form.state.FoodCol - 1);
+    EXPECT_EQ(PixelAt(image, food.x(), food.y()), Name(form.Shape2.fillColour()));
+}
+
+TEST_F(QtGame, LoadedMapShowsEveryWallOnItsCell) {
+    form.Form_Load();
+    clock.step = 0.1;  // every frame ends at once
+    form.state.LevelIndex = 1;
+    form.Contur_Load();
+
+    const Module1& m = form.state;
+    const QImage image = Grab();
+    for (int r = 0; r < MapRows; ++r) {
+        for (int c = 0; c < MapCols; ++c) {
+            std::string expected = Face();
+            if (IsWallAt(LevelMaps[1], r * MapCols + c + 1))
+                expected = Name(WallColour);
+            else if (m.FoodRow == r + 1 && m.FoodCol == c + 1)
+                expected = Name(form.Shape2.fillColour());
+            for (int i = 1; i <= m.Segments.n(); ++i)
+                if (m.Segments(1, i) == r + 1 && m.Segments(2, i) == c + 1)
+                    expected = Name(i == 1 ? HeadColour : BodyColour);
+            const QPoint p = CellCentre(r, c);
+            EXPECT_EQ(PixelAt(image, p.x(), p.y()), expected) << "cell " << r << "," << c;
+        }
+    }
+}
+
+TEST_F(QtGame, KeysReachTheGameWhileTheButtonHasTheFocus) {
+    form.Form_Load();
+    StopTicks();
+    form.Command1.setVisible(true);
+    widget().command1.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget(), Patience));
+    ASSERT_TRUE(widget().command1.hasFocus());
+
+    struct Step {
+        Qt::Key key;
+        int16_t paused;
+        int16_t direction;
+    };
+    // Each key reaches the game exactly once: a doubled Space would undo itself.
+    const Step steps[] = {
+        {Qt::Key_Space, -1, Right}, {Qt::Key_Up, 0, Up},       {Qt::Key_Pause, -1, Up},
+        {Qt::Key_Left, 0, Left},    {Qt::Key_Space, -1, Left}, {Qt::Key_A, 0, Left},
+        {Qt::Key_Down, 0, Down},    {Qt::Key_Space, -1, Down}, {Qt::Key_Right, 0, Right},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
+        QTest::keyClick(handle(), s.key);
+        EXPECT_EQ(form.state.Paused, s.paused);
+        EXPECT_EQ(form.state.Direction, s.direction);
+    }
+    EXPECT_FALSE(window.closed());
+}
+
+TEST_F(QtGame, HeldSpaceTogglesOnEveryRepeat) {
+    form.Form_Load();
+    StopTicks();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget(), Patience));
+
+    QTest::simulateEvent(handle(), true, Qt::Key_Space, Qt::NoModifier, " ", false);
+    EXPECT_EQ(form.state.Paused, -1);
+    for (int16_t expected : {0, -1, 0, -1}) {
+        QTest::simulateEvent(handle(), true, Qt::Key_Space, Qt::NoModifier, " ", true);
+        EXPECT_EQ(form.state.Paused, expected);
+    }
+    QTest::simulateEvent(handle(), false, Qt::Key_Space, Qt::NoModifier, " ", false);
+    EXPECT_EQ(form.state.Paused, -1);
+}
+
+TEST_F(QtGame, PressBelowTheHeadSteersDownWithAnyButton) {
+    form.Form_Load();
+    StopTicks();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(static_cast<int>(button));
+        form.state.Paused = -1;
+        form.state.Direction = Right;
+        const Shape& head = form.Shape1(form.state.Segments(0, 1));
+        const QPoint below(static_cast<int>(head.left()) + 10, static_cast<int>(head.top()) + 40);
+        QTest::mouseClick(&widget(), button, {}, below);
+        EXPECT_EQ(form.state.Direction, Down);
+        EXPECT_EQ(form.state.Paused, 0);
+    }
+    EXPECT_EQ(form.state.WallCount, 0);  // the editor is off
+}
+
+TEST_F(QtGame, EditorWorksDuringTheFirstLoad) {
+    DuringFirstLoad([this] {
+        ClickOnCell(4, 7);
+        QTest::mouseClick(&widget().command1, Qt::LeftButton);
+    });
+    form.Form_Load();
+    ASSERT_TRUE(ranDuringLoad);
+
+    ASSERT_NE(form.state.Field(4, 7), 0);
+    const QPoint wall = CellCentre(4, 7);
+    EXPECT_EQ(PixelAt(Grab(), wall.x(), wall.y()), Name(WallColour));
+
+    const QPlainTextEdit& text = widget().text1;
+    EXPECT_TRUE(text.isVisible());
+    std::string expected(MapLength, '0');
+    expected[4 * MapCols + 7] = '1';
+    EXPECT_EQ(text.toPlainText().toStdString(), expected);
+    EXPECT_TRUE(widget().command1.isHidden());
+}
+
+TEST_F(QtGame, MinimisingPausesAndRestoringKeepsThePause) {
+    form.Form_Load();
+    ASSERT_EQ(form.state.Paused, 0);
+
+    widget().showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.state.Paused == -1; }, Patience));
+
+    widget().showNormal();
+    // The outer size, 9114 by 6750 twips; the offscreen platform draws a thin frame.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !widget().isMinimized() && widget().frameGeometry().size() == QSize(608, 450);
+        },
+        Patience));
+    QTest::qWait(100);
+    EXPECT_EQ(form.state.Paused, -1);
+}
+
+struct CloseCase {
+    const char* name;
+    void (*close)(FormWidget&);
+};
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class QtClose : public QtGame, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(QtClose, EndsTheGameAndItsTicks) {
+    form.Form_Load();
+    // Ticks do arrive, so their absence below means something.
+    const auto start = Head();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Head() != start; }, Patience));
+
+    GetParam().close(widget());
+    EXPECT_TRUE(window.closed());
+    EXPECT_FALSE(widget().isVisible());
+    const auto last = Head();
+    QTest::qWait(1000);
+    EXPECT_EQ(Head(), last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, QtClose,
+                         ::testing::Values(CloseCase{"CloseBox", [](FormWidget& w) { w.close(); }},
+                                           CloseCase{"Escape",
+                                                     [](FormWidget& w) {
+                                                         QTest::keyClick(w.windowHandle(),
+                                                                         Qt::Key_Escape);
+                                                     }}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(QtGame, GameOverBoxThenTheWindowCloses) {
+    // A wall on the cell the head enters first.
+    DuringFirstLoad([this] { ClickOnCell(9, 11); });
+    form.Form_Load();
+    ASSERT_TRUE(ranDuringLoad);
+    ASSERT_NE(form.state.Field(9, 11), 0);
+
+    struct Seen {
+        QString title, text;
+        qsizetype buttons = 0;
+        QMessageBox::StandardButtons standard;
+        QMessageBox::Icon icon = QMessageBox::Information;
+        bool closedWhileOpen = true;
+    };
+    std::optional<Seen> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        if (!seen)
+            seen = Seen{box->windowTitle(),     box->text(), box->buttons().size(),
+                        box->standardButtons(), box->icon(), window.closed()};
+        // Every box is answered, so a game that failed to end cannot hang the test.
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
+    });
+    poll.start(20);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.closed(); }, Patience));
+    poll.stop();
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->title, "Worm");
+    EXPECT_EQ(seen->text, QString::fromUtf8("Конец игры!  0"));
+    EXPECT_EQ(seen->buttons, 1);
+    EXPECT_EQ(seen->standard, QMessageBox::Ok);
+    EXPECT_EQ(seen->icon, QMessageBox::NoIcon);
+    EXPECT_FALSE(seen->closedWhileOpen);
+    EXPECT_FALSE(widget().isVisible());
+}
+
+}  // namespace
+}  // namespace worm::testing

@@ -1,0 +1,188 @@
+#include "storm/Autopilot.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "model/LevelMaps.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime; GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+namespace worm::testing {
+
+std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction) {
+    auto [row, col] = cell;
+    switch (direction) {
+        case Left:
+            col = col - 1 < 1 ? m.FieldCols : col - 1;
+            break;
+        case Up:
+            row = row - 1 < 1 ? m.FieldRows : row - 1;
+            break;
+        case Right:
+            col = col + 1 > m.FieldCols ? 1 : col + 1;
+            break;
+        case Down:
+            row = row + 1 > m.FieldRows ? 1 : row + 1;
+            break;
+        default:
+            break;
+    }
+    return {row, col};
+}
+
+bool Blocked(const Module1& m, std::pair<int, int> cell) {
+    if (m.Field(cell.first - 1, cell.second - 1) != 0) return true;
+    for (int i = 1; i <= m.Segments.n(); ++i)
+        if (m.Segments(1, i) == cell.first && m.Segments(2, i) == cell.second) return true;
+    return false;
+}
+
+namespace {
+
+constexpr std::array<int16_t, 4> Directions{Left, Up, Right, Down};
+
+int16_t Reverse(int d) {
+    switch (d) {
+        case Left:
+            return Right;
+        case Right:
+            return Left;
+        case Up:
+            return Down;
+        case Down:
+            return Up;
+        default:
+            return 0;
+    }
+}
+
+// Free cells reachable from `start`, counted up to `cap`.
+int Room(const Module1& m, std::pair<int, int> start, int cap) {
+    std::array<std::array<bool, 31>, 19> seen{};
+    std::vector<std::pair<int, int>> todo{start};
+    seen[start.first][start.second] = true;
+    int count = 0;
+    while (!todo.empty() && count < cap) {
+        const auto cell = todo.back();
+        todo.pop_back();
+        ++count;
+        for (int d : Directions) {
+            const auto next = StepFrom(m, cell, d);
+            if (seen[next.first][next.second] || Blocked(m, next)) continue;
+            seen[next.first][next.second] = true;
+            todo.push_back(next);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+int16_t SafeDirection(const Module1& m, bool avoidFood) {
+    const std::pair<int, int> head{m.Segments(1, 1), m.Segments(2, 1)};
+    const std::pair<int, int> food{m.FoodRow, m.FoodCol};
+    int16_t best = m.Direction;
+    int bestRoom = -1;
+    // The current direction first, so that ties keep the worm going straight.
+    std::array<int16_t, 5> order{m.Direction, Left, Up, Right, Down};
+    for (int16_t d : order) {
+        if (d < Left || d > Down) continue;
+        if (m.LastDirection != 0 && d == Reverse(m.LastDirection)) continue;
+        const auto next = StepFrom(m, head, d);
+        if (Blocked(m, next)) continue;
+        int room = Room(m, next, 4 * m.Segments.n() + 8);
+        // Food counts as a little less room, so the worm eats only when fed.
+        if (avoidFood && next == food) room = room / 4;
+        if (room > bestRoom) best = d, bestRoom = room;
+    }
+    return best;
+}
+
+bool CanFeedAhead(const Game& g) {
+    const Module1& m = g.form.state;
+    const auto next = g.nextHeadCell();
+    return next.first < m.FieldRows && next.second < m.FieldCols && !Blocked(m, next);
+}
+
+void SteerAndFeed(Game& g) {
+    Module1& m = g.m();
+    m.Direction = SafeDirection(m);
+    if (CanFeedAhead(g)) g.putFoodAhead();
+}
+
+Snapshot Take(const Game& g) {
+    const Form1& f = g.form;
+    const Module1& m = f.state;
+    Snapshot s;
+    s.numbers = {m.FieldCols,
+                 m.FieldRows,
+                 m.CellSize,
+                 m.Direction,
+                 m.LastDirection,
+                 m.FoodRow,
+                 m.FoodCol,
+                 m.Bonus,
+                 m.Paused,
+                 m.WallCount,
+                 m.LevelIndex,
+                 f.Timer1.interval(),
+                 f.Command1.visible(),
+                 f.Text1.visible(),
+                 m.Segments.n()};
+    for (int i = 0; i <= m.Segments.n(); ++i)
+        for (int row = 0; row <= 2; ++row)
+            s.numbers.push_back(m.Segments.empty(row, i) ? -99999 : m.Segments(row, i));
+    for (int r = 0; r <= m.Field.lastRow(); ++r)
+        for (int c = 0; c <= m.Field.lastColumn(); ++c) s.numbers.push_back(m.Field(r, c));
+    const auto add = [&s](const Shape& shape) {
+        s.shapes.insert(s.shapes.end(), {shape.left(), shape.top(), shape.width(), shape.height(),
+                                         double(shape.fillColour()), double(shape.visible())});
+    };
+    s.numbers.push_back(f.Shape1.count());
+    s.numbers.push_back(f.Shape4.count());
+    for (int k = 0; k <= 40; ++k)
+        if (f.Shape1.exists(k)) add(f.Shape1(k));
+    for (int k = 0; k <= m.WallCount; ++k)
+        if (f.Shape4.exists(k)) add(f.Shape4(k));
+    add(f.Shape2);
+    add(f.Shape3);
+    s.caption = g.window.title;
+    s.messages = g.window.messages.size();
+    return s;
+}
+
+int WallsOfMap(int level) {
+    const LevelMap map = LevelMaps.at(static_cast<size_t>(level));
+    return static_cast<int>(std::count(map.begin(), map.end(), '1'));
+}
+
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            std::istringstream fields(line.substr(6));
+            long kb = 0;
+            fields >> kb;
+            return kb;
+        }
+    }
+    return -1;
+}
+
+long LiveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
+    return static_cast<long>(mallinfo2().uordblks);
+#endif
+}
+
+}  // namespace worm::testing

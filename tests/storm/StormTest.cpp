@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "storm/LongGame.h"
+#include "storm/Storm.h"
+
+namespace worm::testing {
+namespace {
+
+long EnvNumber(const char* name, long otherwise) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::strtol(v, nullptr, 10) : otherwise;
+}
+
+// Random keys, presses, releases, resizes and ticks, with food fed to the
+// head so that levels change and the maps wrap; events also land inside the
+// level loads and the game-over box. WORM_STORM_SEED replays a single seed.
+TEST(EventStorm, NoSequenceOfPlayerEventsBreaksTheGame) {
+    InstallCrashReport();
+    StormFigures figures;
+    if (std::getenv("WORM_STORM_SEED") != nullptr) {
+        StormOptions one;
+        one.seed = static_cast<uint64_t>(EnvNumber("WORM_STORM_SEED", 1));
+        one.maxEvents = EnvNumber("WORM_STORM_EVENTS", 2500);
+        one.trace = std::getenv("WORM_STORM_TRACE") != nullptr;
+        EXPECT_EQ(RunStorm(one, figures), "");
+        return;
+    }
+    for (uint64_t seed = 1; figures.events < 20000; ++seed) {
+        StormOptions options;
+        options.seed = seed;
+        options.maxEvents = 2500;
+        ASSERT_EQ(RunStorm(options, figures), "");
+    }
+    // The storm reached every ending and crossed the last map.
+    EXPECT_GT(figures.levelChanges, 11);
+    EXPECT_GT(figures.wraps, 0);
+    EXPECT_GT(figures.gameOvers, 0);
+    EXPECT_GT(figures.quits, 0);
+    EXPECT_GT(figures.injected, 0);
+    std::printf(
+        "storm: %ld events, %ld inside handlers, %ld seeds, %ld checks, %ld level changes, "
+        "%ld wraps, %ld game overs, %ld quits, %ld closed in a load\n",
+        figures.events, figures.injected, figures.seeds, figures.checks, figures.levelChanges,
+        figures.wraps, figures.gameOvers, figures.quits, figures.closedInLoad);
+}
+
+// A steered game through every map and past the wrap: the live shapes follow
+// the worm and the map at every tick (worm_storm_long runs it 8 wraps long).
+TEST(LongGame, LiveShapesFollowTheWormAndTheMapThroughAWrap) {
+    const LongGameFigures game = RunLongGame(2000, 1, 7);
+    EXPECT_EQ(game.failure, "");
+    EXPECT_EQ(game.wraps, 1);
+    EXPECT_EQ(game.levelChanges, 11);
+    EXPECT_EQ(game.wormShapesAfter, game.wormShapesBefore + game.bonus % 10);
+}
+
+}  // namespace
+}  // namespace worm::testing
