@@ -57,6 +57,7 @@ void Form1::Form_Load() {
 void Form1::Form_Resize() {
     if (window_.clientWidth() == 0) {
         state.Paused = -1;
+        Timer1.setIdle(true);
         return;
     }
     window_.setOuterHeight(OuterHeightTwips);

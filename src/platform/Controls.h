@@ -63,8 +63,16 @@ public:
         if (std::exchange(interval_, ms) != ms && surface_ != nullptr) surface_->controlsChanged();
     }
 
+    // Idle: every tick would do nothing for now. The window may sleep through
+    // them, as long as the ticks keep their rhythm when it wakes.
+    bool idle() const { return idle_; }
+    void setIdle(bool idle) {
+        if (std::exchange(idle_, idle) != idle && surface_ != nullptr) surface_->controlsChanged();
+    }
+
 private:
     int32_t interval_ = 0;
+    bool idle_ = false;
     Surface* surface_;
 };
 

@@ -81,7 +81,7 @@ TEST_F(QtGame, ControlsAndWindowAsCreated) {
     EXPECT_EQ(button.text(), "Command1");
     EXPECT_FALSE(button.isHidden());
 
-    const QPlainTextEdit& text = widget().text1;
+    const QPlainTextEdit& text = window.textBox();
     EXPECT_EQ(text.geometry(), QRect(8, 240, 577, 129));
     EXPECT_TRUE(text.isHidden());
     EXPECT_EQ(text.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -185,6 +185,20 @@ TEST_F(QtGame, HeldSpaceTogglesOnEveryRepeat) {
     EXPECT_EQ(form.state.Paused, -1);
 }
 
+TEST_F(QtGame, PausedTimerSleepsAndTheGameTicksAgainOnResume) {
+    form.Form_Load();
+    form.Timer1.setInterval(20);
+    QTest::keyClick(handle(), Qt::Key_Space);
+    ASSERT_EQ(form.state.Paused, -1);
+    const auto stopped = Head();
+    QTest::qWait(200);
+    EXPECT_EQ(Head(), stopped);
+
+    QTest::keyClick(handle(), Qt::Key_Space);
+    ASSERT_EQ(form.state.Paused, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Head() != stopped; }, Patience));
+}
+
 TEST_F(QtGame, PressBelowTheHeadSteersDownWithAnyButton) {
     form.Form_Load();
     StopTicks();
@@ -213,7 +227,7 @@ TEST_F(QtGame, EditorWorksDuringTheFirstLoad) {
     const QPoint wall = CellCentre(4, 7);
     EXPECT_EQ(PixelAt(Grab(), wall.x(), wall.y()), Name(WallColour));
 
-    const QPlainTextEdit& text = widget().text1;
+    const QPlainTextEdit& text = window.textBox();
     EXPECT_TRUE(text.isVisible());
     std::string expected(MapLength, '0');
     expected[4 * MapCols + 7] = '1';

@@ -68,20 +68,10 @@ FormWidget::FormWidget(QtWindow& owner)
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       command1(this),
-      text1(this),
       owner_(owner) {
     // Shapes change a few cells at a time; only those are painted.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    text1.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text1.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The selection stays marked when the box loses the focus.
-    QPalette palette = text1.palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    text1.setPalette(palette);
     command1.hide();
-    text1.hide();
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) {
@@ -131,9 +121,14 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 
 QtWindow::QtWindow() : widget_(std::make_unique<FormWidget>(*this)) {
     tick_.setTimerType(Qt::PreciseTimer);
-    connect(&tick_, &QTimer::timeout, this, [this] {
-        if (handlers_ != nullptr && !closed_) handlers_->Timer1_Timer();
+    connect(&tick_, &QTimer::timeout, this, [this] { tick(); });
+    resume_.setSingleShot(true);
+    resume_.setTimerType(Qt::PreciseTimer);
+    connect(&resume_, &QTimer::timeout, this, [this] {
+        tick_.start(runningInterval_);
+        tick();
     });
+    sinceStart_.start();
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     // Hiding the focused button leaves Qt's focus on it, and Space would still
@@ -193,6 +188,7 @@ void QtWindow::close() { widget_->close(); }
 void QtWindow::markClosed() {
     closed_ = true;
     tick_.stop();
+    resume_.stop();
     wake_.stop();
 }
 
@@ -223,19 +219,67 @@ void QtWindow::controlsChanged() {
         widget_->command1.setText(QString::fromStdString(b->caption()));
         widget_->command1.setVisible(b->visible());
     }
-    if (const TextBox* t = scene_.textBox) {
-        widget_->text1.setGeometry(Snapped(t->box()));
+    if (const TextBox* t = scene_.textBox; t != nullptr && (t->visible() || widget_->text1)) {
+        QPlainTextEdit& box = textBox();
         const QString text = QString::fromStdString(t->text());
-        if (widget_->text1.toPlainText() != text) widget_->text1.setPlainText(text);
-        widget_->text1.setVisible(t->visible());
+        if (box.toPlainText() != text) box.setPlainText(text);
+        box.setVisible(t->visible());
     }
-    if (const Timer* t = scene_.timer; t != nullptr && t->interval() != runningInterval_) {
+    syncTimer();
+}
+
+void QtWindow::tick() {
+    nextTickDue_ = sinceStart_.elapsed() + runningInterval_;
+    if (handlers_ != nullptr && !closed_) handlers_->Timer1_Timer();
+}
+
+void QtWindow::syncTimer() {
+    const Timer* t = scene_.timer;
+    if (t == nullptr) return;
+    const qint64 now = sinceStart_.elapsed();
+    if (t->interval() != runningInterval_) {
         runningInterval_ = t->interval();
-        if (runningInterval_ > 0 && !closed_)
-            tick_.start(runningInterval_);
-        else
-            tick_.stop();
+        idle_ = t->idle();
+        resume_.stop();
+        tick_.stop();
+        nextTickDue_ = now + runningInterval_;
+        if (runningInterval_ > 0 && !idle_ && !closed_) tick_.start(runningInterval_);
+        return;
     }
+    if (t->idle() == idle_ || runningInterval_ <= 0 || closed_) return;
+    idle_ = t->idle();
+    if (idle_) {
+        // A paused game wakes nobody up.
+        if (tick_.isActive()) nextTickDue_ = now + tick_.remainingTime();
+        tick_.stop();
+        resume_.stop();
+    } else {
+        // Back on the beat it would have kept: holding Space, which toggles
+        // the pause on every repeat, must not hold the worm still.
+        const qint64 late = now - nextTickDue_;
+        const qint64 wait = late <= 0 ? -late : (runningInterval_ - late % runningInterval_) % runningInterval_;
+        resume_.start(static_cast<int>(wait));
+    }
+}
+
+QPlainTextEdit& QtWindow::textBox() {
+    if (!widget_->text1) {
+        auto box = std::make_unique<QPlainTextEdit>(widget_.get());
+        box->hide();
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The selection stays marked when the box loses the focus.
+        QPalette palette = box->palette();
+        for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+            palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+        box->setPalette(palette);
+        if (const TextBox* t = scene_.textBox) {
+            box->setGeometry(Snapped(t->box()));
+            box->setPlainText(QString::fromStdString(t->text()));
+        }
+        widget_->text1 = std::move(box);
+    }
+    return *widget_->text1;
 }
 
 int16_t QtWindow::KeyCode(const QKeyEvent& event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,7 +21,9 @@ public:
     explicit FormWidget(QtWindow& owner);
 
     QPushButton command1;
-    QPlainTextEdit text1;
+    // Made on first use: most games never show it, and making it loads the
+    // fonts before the window can open.
+    std::unique_ptr<QPlainTextEdit> text1;
 
     // Pixels repainted since start, for measuring what a tick costs.
     long long repaintedArea = 0;
@@ -60,6 +63,8 @@ public:
     void controlsChanged() override;
 
     FormWidget& widget() { return *widget_; }
+    // The text box, made now if it does not exist yet.
+    QPlainTextEdit& textBox();
     const Scene& scene() const { return scene_; }
     FormEvents* handlers() const { return handlers_; }
     void markClosed();
@@ -72,11 +77,18 @@ protected:
 
 private:
     std::unique_ptr<FormWidget> widget_;
+    void syncTimer();
+    void tick();
+
     QTimer tick_;
+    QTimer resume_;  // the first tick after an idle spell, on the old rhythm
+    QElapsedTimer sinceStart_;
+    qint64 nextTickDue_ = 0;  // ms since start
     QTimer wake_;
     Scene scene_;
     FormEvents* handlers_ = nullptr;
     int32_t runningInterval_ = 0;
+    bool idle_ = false;
     bool closed_ = false;
 };
 
