@@ -16,34 +16,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace worm::testing {
 
-std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction) {
-    auto [row, col] = cell;
-    switch (direction) {
-        case Left:
-            col = col - 1 < 1 ? m.FieldCols : col - 1;
-            break;
-        case Up:
-            row = row - 1 < 1 ? m.FieldRows : row - 1;
-            break;
-        case Right:
-            col = col + 1 > m.FieldCols ? 1 : col + 1;
-            break;
-        case Down:
-            row = row + 1 > m.FieldRows ? 1 : row + 1;
-            break;
-        default:
-            break;
-    }
-    return {row, col};
-}
-
-bool Blocked(const Module1& m, std::pair<int, int> cell) {
-    if (m.Field(cell.first - 1, cell.second - 1) != 0) return true;
-    for (int i = 1; i <= m.Segments.n(); ++i)
-        if (m.Segments(1, i) == cell.first && m.Segments(2, i) == cell.second) return true;
-    return false;
-}
-
 namespace {
 
 constexpr std::array<int16_t, 4> Directions{Left, Up, Right, Down};

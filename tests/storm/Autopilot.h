@@ -16,12 +16,6 @@ namespace worm::testing {
 // steers round the food unless that is the only way on.
 int16_t SafeDirection(const Module1& m, bool avoidFood = false);
 
-// The cell a head at `cell` enters moving `direction`, with wrap-around, 1-based.
-std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction);
-
-// Whether the worm cell (row, col) holds a wall or a segment.
-bool Blocked(const Module1& m, std::pair<int, int> cell);
-
 // Whether food could lie on the cell the head enters next: free, and not in
 // the last row or column, where food never goes.
 bool CanFeedAhead(const Game& g);

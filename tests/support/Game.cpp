@@ -13,9 +13,7 @@ std::pair<int, int> Game::head() const {
     return {seg(1, 1), seg(2, 1)};
 }
 
-namespace {
-
-std::pair<int, int> Step(const Module1& m, std::pair<int, int> cell, int direction) {
+std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction) {
     auto [row, col] = cell;
     switch (direction) {
         case Left: col = col - 1 < 1 ? m.FieldCols : col - 1; break;
@@ -34,8 +32,6 @@ bool Blocked(const Module1& m, std::pair<int, int> cell) {
     return false;
 }
 
-}  // namespace
-
 std::pair<int, int> Game::nextHeadCell() const {
     const Module1& m = form.state;
     int direction = m.Direction;
@@ -44,7 +40,7 @@ std::pair<int, int> Game::nextHeadCell() const {
                          (direction == Up && m.LastDirection == Down) ||
                          (direction == Down && m.LastDirection == Up);
     if (reverse) direction = m.LastDirection;
-    return Step(m, head(), direction);
+    return StepFrom(m, head(), direction);
 }
 
 void Game::putFoodAhead() {
@@ -63,7 +59,7 @@ void Game::eatUntilBonus(int bonus) {
                                          current == Left || current == Right ? Down : Right,
                                          m().LastDirection == 0 ? current : m().LastDirection};
         for (int d : options) {
-            if (!Blocked(m(), Step(m(), head(), d))) {
+            if (!Blocked(m(), StepFrom(m(), head(), d))) {
                 m().Direction = static_cast<int16_t>(d);
                 break;
             }

@@ -29,6 +29,12 @@ struct Game {
     void eatUntilBonus(int bonus);
 };
 
+// The cell a head at `cell` enters moving `direction`, with wrap-around, 1-based.
+std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction);
+
+// Whether the worm cell (row, col) holds a wall or a segment.
+bool Blocked(const Module1& m, std::pair<int, int> cell);
+
 // Every rule that holds between events; empty when all hold, otherwise the
 // first one broken.
 std::string CheckInvariants(const Form1& form);
