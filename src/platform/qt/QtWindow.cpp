@@ -131,11 +131,8 @@ QtWindow::QtWindow() : widget_(std::make_unique<FormWidget>(*this)) {
     sinceStart_.start();
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
-    // Hiding the focused button leaves Qt's focus on it, and Space would still
-    // click it: a hidden button takes no clicks.
     connect(&widget_->command1, &QPushButton::clicked, this, [this] {
-        if (handlers_ != nullptr && !closed_ && widget_->command1.isVisible())
-            handlers_->Command1_Click();
+        if (handlers_ != nullptr && !closed_) handlers_->Command1_Click();
     });
     qApp->installEventFilter(this);
 }
@@ -217,6 +214,9 @@ void QtWindow::controlsChanged() {
         const QRect g = Snapped(b->box());
         widget_->command1.setGeometry(g);
         widget_->command1.setText(QString::fromStdString(b->caption()));
+        // Qt keeps an inactive window's focus on a button it hides, and the
+        // first Space of the game would click it: the focus goes to the form.
+        if (!b->visible() && widget_->focusWidget() == &widget_->command1) widget_->setFocus();
         widget_->command1.setVisible(b->visible());
     }
     if (const TextBox* t = scene_.textBox; t != nullptr && (t->visible() || widget_->text1)) {
