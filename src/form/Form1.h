@@ -67,6 +67,14 @@ private:
     Window& window_;
     Clock& clock_;
     Random& random_;
+    // Raises a flag for as long as a scope runs.
+    struct Raised {
+        explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+        ~Raised() { flag_ = false; }
+        Raised(const Raised&) = delete;
+        Raised& operator=(const Raised&) = delete;
+        bool& flag_;
+    };
     bool ticking_ = false;
     bool loading_ = false;
 };

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "form/Form1.h"
@@ -34,12 +34,7 @@ bool StepToward(Get get, Set set, double target) {
 void Form1::Contur_Load() {
     Module1& m = state;
     // No tick may run on a worm whose shapes are gone.
-    const bool wasLoading = std::exchange(loading_, true);
-    struct Done {
-        bool& flag;
-        bool value;
-        ~Done() { flag = value; }
-    } done{loading_, wasLoading};
+    const Raised loading(loading_);
 
     // Removes the copy numbered i, which is every worm shape, since the
     // columns hold the numbers 1 to n in some order.
