@@ -56,12 +56,16 @@ void Form1::Form_Load() {
 
 void Form1::Form_Resize() {
     if (window_.clientWidth() == 0) {
-        state.Paused = -1;
-        Timer1.setIdle(true);
+        SetPaused(-1);
         return;
     }
     window_.setOuterHeight(OuterHeightTwips);
     window_.setOuterWidth(OuterWidthTwips);
+}
+
+void Form1::SetPaused(int16_t paused) {
+    state.Paused = paused;
+    Timer1.setIdle(paused != 0);
 }
 
 void Form1::Randomize() { random_.reseed(clock_.secondsSinceMidnight()); }

@@ -60,6 +60,8 @@ public:
 
 private:
     void Randomize();
+    // The pause flag, and with it whether the timer's ticks would do anything.
+    void SetPaused(int16_t paused);
     // One fly-in frame's pause: at least 0.1 s, handling events meanwhile.
     void FrameWait();
     bool EditorMode() const { return Command1.visible(); }

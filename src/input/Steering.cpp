@@ -14,14 +14,13 @@ enum KeyCodes : int16_t { PauseKey = 19, EscKey = 27, SpaceKey = 32 };
 void Form1::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
     Module1& m = state;
     if (KeyCode == PauseKey || KeyCode == SpaceKey) {
-        m.Paused = static_cast<int16_t>(~m.Paused);
-    } else {
-        // Every other key resumes; Esc after closing the window.
-        if (KeyCode == EscKey) window_.close();
-        if (KeyCode >= Left && KeyCode <= Down) m.Direction = KeyCode;
-        m.Paused = 0;
+        SetPaused(static_cast<int16_t>(~m.Paused));
+        return;
     }
-    Timer1.setIdle(m.Paused != 0);
+    // Every other key resumes; Esc after closing the window.
+    if (KeyCode == EscKey) window_.close();
+    if (KeyCode >= Left && KeyCode <= Down) m.Direction = KeyCode;
+    SetPaused(0);
 }
 
 // Steers toward the pointer, measured from the corner of the head shape's box.
@@ -40,8 +39,7 @@ void Form1::Form_MouseDown(int16_t /*Button*/, int16_t /*Shift*/, float x, float
         else
             m.Direction = dy > 0 ? Down : Up;
     }
-    m.Paused = 0;
-    Timer1.setIdle(false);
+    SetPaused(0);
 }
 
 }  // namespace worm

@@ -76,10 +76,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::unique_ptr<FormWidget> widget_;
     void syncTimer();
     void tick();
 
+    std::unique_ptr<FormWidget> widget_;
     QTimer tick_;
     QTimer resume_;  // the first tick after an idle spell, on the old rhythm
     QElapsedTimer sinceStart_;
