@@ -43,26 +43,6 @@ inline std::vector<double> ColourDraws(double red, double green, double blue) {
     return draws;
 }
 
-// A wall the way the editor adds one: the next number, its shape on the cell.
-inline int AddWall(Game& g, int wallRow, int wallCol) {
-    Module1& m = g.m();
-    const int k = ++m.WallCount;
-    Shape& wall = g.form.Shape4.create(k);
-    wall.setTop(wallRow * m.CellSize + 14);
-    wall.setLeft(wallCol * m.CellSize);
-    wall.setVisible(true);
-    m.Field(wallRow, wallCol) = static_cast<int16_t>(k);
-    return k;
-}
-
-// Moves the food to a 1-based cell without drawing anything.
-inline void PutFood(Game& g, int row, int col) {
-    g.m().FoodRow = static_cast<int16_t>(row);
-    g.m().FoodCol = static_cast<int16_t>(col);
-    g.form.Shape2.setTop((row - 1) * g.m().CellSize);
-    g.form.Shape2.setLeft((col - 1) * g.m().CellSize);
-}
-
 using Cell = std::pair<int, int>;
 
 // Lays the worm's existing shapes on `cells`, head first, as if the last tick

@@ -20,21 +20,6 @@ namespace {
 
 constexpr std::array<int16_t, 4> Directions{Left, Up, Right, Down};
 
-int16_t Reverse(int d) {
-    switch (d) {
-        case Left:
-            return Right;
-        case Right:
-            return Left;
-        case Up:
-            return Down;
-        case Down:
-            return Up;
-        default:
-            return 0;
-    }
-}
-
 // Free cells reachable from `start`, counted up to `cap`.
 int Room(const Module1& m, std::pair<int, int> start, int cap) {
     std::array<std::array<bool, 31>, 19> seen{};
@@ -66,7 +51,7 @@ int16_t SafeDirection(const Module1& m, bool avoidFood) {
     std::array<int16_t, 5> order{m.Direction, Left, Up, Right, Down};
     for (int16_t d : order) {
         if (d < Left || d > Down) continue;
-        if (m.LastDirection != 0 && d == Reverse(m.LastDirection)) continue;
+        if (m.LastDirection != 0 && d == Opposite(m.LastDirection)) continue;
         const auto next = StepFrom(m, head, d);
         if (Blocked(m, next)) continue;
         int room = Room(m, next, 4 * m.Segments.n() + 8);

@@ -90,17 +90,6 @@ TEST(EditorLimit, AddsNoWallPastNumber32767) {
     EXPECT_EQ(CheckInvariants(g.form), "");
 }
 
-// Walls with their shapes, as the loader would have placed them.
-void AddWall(Game& g, int row, int column) {
-    Module1& m = g.m();
-    ++m.WallCount;
-    Shape& wall = g.form.Shape4.create(m.WallCount);
-    wall.setTop(row * m.CellSize + 14);
-    wall.setLeft(column * m.CellSize);
-    wall.setVisible(true);
-    m.Field(row, column) = m.WallCount;
-}
-
 struct FoodCase {
     const char* name;
     int freeRow, freeColumn;  // the one candidate left free (wall grid), or -1

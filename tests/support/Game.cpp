@@ -13,6 +13,34 @@ std::pair<int, int> Game::head() const {
     return {seg(1, 1), seg(2, 1)};
 }
 
+int AddWall(Game& g, int row, int col) {
+    Module1& m = g.m();
+    const int16_t k = ++m.WallCount;
+    Shape& wall = g.form.Shape4.create(k);
+    wall.setTop(row * m.CellSize + 14);
+    wall.setLeft(col * m.CellSize);
+    wall.setVisible(true);
+    m.Field(row, col) = k;
+    return k;
+}
+
+void PutFood(Game& g, int row, int col) {
+    g.m().FoodRow = static_cast<int16_t>(row);
+    g.m().FoodCol = static_cast<int16_t>(col);
+    g.form.Shape2.setTop((row - 1) * g.m().CellSize);
+    g.form.Shape2.setLeft((col - 1) * g.m().CellSize);
+}
+
+int16_t Opposite(int direction) {
+    switch (direction) {
+        case Left: return Right;
+        case Right: return Left;
+        case Up: return Down;
+        case Down: return Up;
+        default: return 0;
+    }
+}
+
 std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction) {
     auto [row, col] = cell;
     switch (direction) {
@@ -34,21 +62,14 @@ bool Blocked(const Module1& m, std::pair<int, int> cell) {
 
 std::pair<int, int> Game::nextHeadCell() const {
     const Module1& m = form.state;
-    int direction = m.Direction;
-    const bool reverse = (direction == Left && m.LastDirection == Right) ||
-                         (direction == Right && m.LastDirection == Left) ||
-                         (direction == Up && m.LastDirection == Down) ||
-                         (direction == Down && m.LastDirection == Up);
-    if (reverse) direction = m.LastDirection;
-    return StepFrom(m, head(), direction);
+    // The tick keeps the last direction against a reversal request.
+    const bool reverse = m.LastDirection != 0 && m.Direction == Opposite(m.LastDirection);
+    return StepFrom(m, head(), reverse ? m.LastDirection : m.Direction);
 }
 
 void Game::putFoodAhead() {
     const auto [row, col] = nextHeadCell();
-    m().FoodRow = static_cast<int16_t>(row);
-    m().FoodCol = static_cast<int16_t>(col);
-    form.Shape2.setTop((row - 1) * m().CellSize);
-    form.Shape2.setLeft((col - 1) * m().CellSize);
+    PutFood(*this, row, col);
 }
 
 void Game::eatUntilBonus(int bonus) {

@@ -29,6 +29,16 @@ struct Game {
     void eatUntilBonus(int bonus);
 };
 
+// A wall the way the editor adds one: the next number, its shape on the
+// wall-grid cell (row, col). Returns its number.
+int AddWall(Game& g, int row, int col);
+
+// Moves the food to the 1-based cell (row, col) without drawing anything.
+void PutFood(Game& g, int row, int col);
+
+// The reverse of a direction code; 0 for anything else.
+int16_t Opposite(int direction);
+
 // The cell a head at `cell` enters moving `direction`, with wrap-around, 1-based.
 std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction);
 
