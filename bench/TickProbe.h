@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 #include "form/Form1.h"
@@ -42,6 +43,15 @@ public:
 
 private:
     Form1& form_;
+};
+
+// The program's own parts on the real window; needs the QApplication first.
+struct QtGame {
+    explicit QtGame(uint64_t seed) : random(seed) {}
+    SystemClock clock;
+    MixingRandom random;
+    QtWindow window;
+    Form1 form{window, clock, random};
 };
 
 // The cell the head enters on the next tick, 1-based.

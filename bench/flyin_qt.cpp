@@ -25,10 +25,9 @@ double CpuSeconds() {
 int main(int argc, char* argv[]) {
     using namespace worm;
     QApplication app(argc, argv);
-    SystemClock clock;
-    MixingRandom random(std::random_device{}());
-    QtWindow window;
-    Form1 form(window, clock, random);
+    bench::QtGame game(std::random_device{}());
+    QtWindow& window = game.window;
+    Form1& form = game.form;
     bench::TickProbe probe(window, form);
     form.Form_Load();
 

@@ -23,10 +23,9 @@ void Settle(int ms) {
 int main(int argc, char* argv[]) {
     using namespace worm;
     QApplication app(argc, argv);
-    SystemClock clock;
-    MixingRandom random(7);
-    QtWindow window;
-    Form1 form(window, clock, random);
+    bench::QtGame game(7);
+    QtWindow& window = game.window;
+    Form1& form = game.form;
     form.Form_Load();
     // Ticks come from here, one at a time, each painted before the next.
     form.Timer1.setInterval(0);

@@ -25,10 +25,9 @@ constexpr Phase Phases[] = {{300, 40}, {38, 150}, {10, 400}};
 int main(int argc, char* argv[]) {
     using namespace worm;
     QApplication app(argc, argv);
-    SystemClock clock;
-    MixingRandom random(7);
-    QtWindow window;
-    Form1 form(window, clock, random);
+    bench::QtGame game(7);
+    QtWindow& window = game.window;
+    Form1& form = game.form;
     bench::TickProbe probe(window, form);
     form.Form_Load();
 
