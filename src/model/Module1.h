@@ -10,6 +10,17 @@ namespace worm {
 // Direction codes, equal to the arrow keys' codes.
 enum DirectionCode : int16_t { Left = 37, Up = 38, Right = 39, Down = 40 };
 
+// The reverse of a direction; 0 for anything else, such as "none yet".
+constexpr int16_t Opposite(int direction) {
+    switch (direction) {
+        case Left: return Right;
+        case Right: return Left;
+        case Up: return Down;
+        case Down: return Up;
+        default: return 0;
+    }
+}
+
 // The worm table: rows 0 to 2 (shape number, grid row, grid column) and
 // columns 0 to n. Column 1 is the head, column n the tail; column 0 is unused.
 // A cell may be empty, which reads as 0.

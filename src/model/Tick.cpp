@@ -5,20 +5,6 @@
 
 namespace worm {
 
-namespace {
-
-int16_t Reverse(int16_t direction) {
-    switch (direction) {
-        case Left: return Right;
-        case Right: return Left;
-        case Up: return Down;
-        case Down: return Up;
-        default: return 0;
-    }
-}
-
-}  // namespace
-
 void Form1::Timer1_Timer() {
     // A tick that falls due while another runs (inside its level change or
     // its game-over box), or while a level loads, is dropped.
@@ -30,7 +16,7 @@ void Form1::Timer1_Timer() {
     if (m.Paused != 0) return;
 
     // A reversal would run the head into the body: keep the last direction.
-    if (m.LastDirection != 0 && m.Direction == Reverse(m.LastDirection)) m.Direction = m.LastDirection;
+    if (m.LastDirection != 0 && m.Direction == Opposite(m.LastDirection)) m.Direction = m.LastDirection;
     m.LastDirection = m.Direction;
 
     // The tail's shape becomes the head's; every body shape stays put.

@@ -31,16 +31,6 @@ void PutFood(Game& g, int row, int col) {
     g.form.Shape2.setLeft((col - 1) * g.m().CellSize);
 }
 
-int16_t Opposite(int direction) {
-    switch (direction) {
-        case Left: return Right;
-        case Right: return Left;
-        case Up: return Down;
-        case Down: return Up;
-        default: return 0;
-    }
-}
-
 std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction) {
     auto [row, col] = cell;
     switch (direction) {

@@ -36,9 +36,6 @@ int AddWall(Game& g, int row, int col);
 // Moves the food to the 1-based cell (row, col) without drawing anything.
 void PutFood(Game& g, int row, int col);
 
-// The reverse of a direction code; 0 for anything else.
-int16_t Opposite(int direction);
-
 // The cell a head at `cell` enters moving `direction`, with wrap-around, 1-based.
 std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction);
 
