@@ -24,8 +24,11 @@ Form1::Form1(Window& window, Clock& clock, Random& random)
       random_(random) {
     window_.setClientSize(PixelsFromTwips(9156), PixelsFromTwips(6744));
     window_.setCaption("Worm");
-    // Food under the worm, the head above the body (see Draw_Worm2), and walls on top.
-    window_.attach({{&Shape3, &Shape2, &Shape1, &Shape4}, &Command1, &Text1, &Timer1}, *this);
+    // Food under the body, walls over both (an editor wall covers what it is
+    // put on), and the head above everything, so a crash shows where it hit.
+    window_.attach(
+        {{&Shape3, &Shape2, &Shape1, &Shape4, RaisedOf{&Shape1}}, &Command1, &Text1, &Timer1},
+        *this);
 }
 
 void Form1::Form_Load() {

@@ -40,18 +40,29 @@ private:
     std::string caption_;
 };
 
-// A multi-line text box.
+// A multi-line text box. The player may type into the real box; its text
+// here follows that, and only setText writes the real box.
 class TextBox : public Control {
 public:
     TextBox(std::string text, Box box, bool visible, Surface* surface)
         : Control(box, visible, surface), text_(std::move(text)) {}
     const std::string& text() const { return text_; }
+
+    // Replaces the whole text, even with the same text: what was typed goes.
     void setText(std::string text) {
-        if (text != text_) text_ = std::move(text), changed();
+        text_ = std::move(text);
+        ++writes_;
+        changed();
     }
+    // How many times setText ran; the window writes its box when this moves.
+    uint64_t writes() const { return writes_; }
+
+    // The real box's text after the player edited it; nothing to write back.
+    void typed(std::string text) { text_ = std::move(text); }
 
 private:
     std::string text_;
+    uint64_t writes_ = 0;
 };
 
 // A periodic timer; an interval of 0 delivers no ticks.

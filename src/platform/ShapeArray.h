@@ -50,13 +50,15 @@ public:
         return n;
     }
 
-    // Visits the copies in drawing order, bottom first.
+    // Visits the copies in drawing order, bottom first, all but the raised one.
     template <typename Visit>
     void forEachCopy(Visit visit) const {
         for (size_t i = 0; i < copies_.size(); ++i)
             if (copies_[i] != nullptr && static_cast<int>(i) + 1 != onTop_) visit(*copies_[i]);
-        if (onTop_ > 0) visit(*copies_[index(onTop_)]);
     }
+
+    // The copy raised last, or none; the window draws it in a layer of its own.
+    const Shape* raised() const { return onTop_ > 0 ? copies_[index(onTop_)].get() : nullptr; }
 
 private:
     static size_t index(int k) { return static_cast<size_t>(k - 1); }

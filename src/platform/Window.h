@@ -24,9 +24,14 @@ public:
     virtual void Timer1_Timer() = 0;
 };
 
+// The raised copy of a shape array, drawn as a layer of its own.
+struct RaisedOf {
+    const ShapeArray* array;
+};
+
 // Everything the window shows and runs, owned by the form.
 struct Scene {
-    using Layer = std::variant<const Shape*, const ShapeArray*>;
+    using Layer = std::variant<const Shape*, const ShapeArray*, RaisedOf>;
     std::vector<Layer> layers;  // drawn bottom first
     const PushButton* button = nullptr;
     TextBox* textBox = nullptr;

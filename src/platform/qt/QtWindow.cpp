@@ -81,10 +81,13 @@ void FormWidget::paintEvent(QPaintEvent* event) {
         repaintedArea += static_cast<long long>(r.width()) * r.height();
     QPainter p(this);
     for (const Scene::Layer& layer : owner_.scene().layers) {
-        if (const auto* shape = std::get_if<const Shape*>(&layer))
+        if (const auto* shape = std::get_if<const Shape*>(&layer)) {
             Paint(p, **shape);
-        else
-            std::get<const ShapeArray*>(layer)->forEachCopy([&](const Shape& s) { Paint(p, s); });
+        } else if (const auto* array = std::get_if<const ShapeArray*>(&layer)) {
+            (*array)->forEachCopy([&](const Shape& s) { Paint(p, s); });
+        } else if (const Shape* raised = std::get<RaisedOf>(layer).array->raised()) {
+            Paint(p, *raised);
+        }
     }
 }
 
@@ -221,8 +224,12 @@ void QtWindow::controlsChanged() {
     }
     if (const TextBox* t = scene_.textBox; t != nullptr && (t->visible() || widget_->text1)) {
         QPlainTextEdit& box = textBox();
-        const QString text = QString::fromStdString(t->text());
-        if (box.toPlainText() != text) box.setPlainText(text);
+        // Only a new write replaces the box's text; other changes leave what
+        // the player typed there.
+        if (t->writes() != textWrites_) {
+            textWrites_ = t->writes();
+            box.setPlainText(QString::fromStdString(t->text()));
+        }
         box.setVisible(t->visible());
     }
     syncTimer();
@@ -273,9 +280,14 @@ QPlainTextEdit& QtWindow::textBox() {
         for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
             palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
         box->setPalette(palette);
-        if (const TextBox* t = scene_.textBox) {
+        if (TextBox* t = scene_.textBox) {
             box->setGeometry(Snapped(t->box()));
             box->setPlainText(QString::fromStdString(t->text()));
+            textWrites_ = t->writes();
+            // What the player types is the box's text from now on.
+            connect(box.get(), &QPlainTextEdit::textChanged, this, [this, t] {
+                t->typed(widget_->text1->toPlainText().toStdString());
+            });
         }
         widget_->text1 = std::move(box);
     }
