@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "form/Form1.h"
+#include "game/Form1.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Window.h"

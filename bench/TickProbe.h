@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "form/Form1.h"
+#include "game/Form1.h"
 #include "platform/Window.h"
 #include "platform/qt/QtWindow.h"
 
@@ -53,28 +53,5 @@ struct QtGame {
     QtWindow window;
     Form1 form{window, clock, random};
 };
-
-// The cell the head enters on the next tick, 1-based.
-inline std::pair<int16_t, int16_t> NextHeadCell(const Module1& m) {
-    int row = m.Segments(1, 1);
-    int col = m.Segments(2, 1);
-    switch (m.Direction) {
-        case Left:
-            col = col == 1 ? m.FieldCols : col - 1;
-            break;
-        case Up:
-            row = row == 1 ? m.FieldRows : row - 1;
-            break;
-        case Right:
-            col = col == m.FieldCols ? 1 : col + 1;
-            break;
-        case Down:
-            row = row == m.FieldRows ? 1 : row + 1;
-            break;
-        default:
-            break;
-    }
-    return {static_cast<int16_t>(row), static_cast<int16_t>(col)};
-}
 
 }  // namespace worm::bench

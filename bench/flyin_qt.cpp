@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
-#include <tuple>
 
 #include "TickProbe.h"
+#include "rules/Step.h"
 
 namespace {
 
@@ -34,7 +34,9 @@ int main(int argc, char* argv[]) {
     Module1& m = form.state;
     m.LevelIndex = 7;
     m.Bonus = 79;
-    std::tie(m.FoodRow, m.FoodCol) = bench::NextHeadCell(m);
+    const Cell ahead = NextHeadCell(m);
+    m.FoodRow = static_cast<int16_t>(ahead.row);
+    m.FoodCol = static_cast<int16_t>(ahead.col);
 
     double wall0 = 0;
     double cpu0 = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Shape.h"
+#include "Shape.h"
 
 namespace worm {
 

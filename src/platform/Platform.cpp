@@ -2,8 +2,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "Clock.h"
+#include "Random.h"
 
 namespace worm {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Shape.h"
+#include "Shape.h"
 
 namespace worm {
 

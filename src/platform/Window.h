@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Controls.h"
-#include "platform/Shape.h"
-#include "platform/ShapeArray.h"
+#include "Controls.h"
+#include "Shape.h"
+#include "ShapeArray.h"
 
 namespace worm {
 

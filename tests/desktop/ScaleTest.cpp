@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "form/Form1.h"
+#include "game/Form1.h"
 #include "platform/qt/QtWindow.h"
 #include "support/Fakes.h"
 

@@ -10,8 +10,9 @@
 #include <ostream>
 #include <string>
 
-#include "form/Form1.h"
-#include "model/LevelMaps.h"
+#include "game/Form1.h"
+#include "rules/Geometry.h"
+#include "rules/LevelMaps.h"
 #include "platform/qt/QtWindow.h"
 #include "support/Fakes.h"
 
@@ -51,11 +52,10 @@ protected:
     }
     // A click that the editor maps to the middle of wall cell (row, column).
     void ClickOnCell(int row, int column) {
-        const double W = window.clientWidth();
-        const double H = window.clientHeight();
-        const QPoint p(static_cast<int>(9 + (column + 0.5) * (W - 10) / 30),
-                       static_cast<int>(9 + (row + 0.5) * (H - 60) / 18));
-        QTest::mouseClick(&widget(), Qt::LeftButton, {}, p);
+        const Point p =
+            EditorPoint(form.state, row, column, window.clientWidth(), window.clientHeight());
+        QTest::mouseClick(&widget(), Qt::LeftButton, {},
+                          QPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
     }
     // Runs `action` at the first chance the start-up's level load gives.
     template <typename Action>
@@ -204,7 +204,7 @@ TEST_F(QtGame, PressBelowTheHeadSteersDownWithAnyButton) {
     StopTicks();
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(static_cast<int>(button));
-        form.state.Paused = -1;
+        form.Form_KeyDown(32, 0);
         form.state.Direction = Right;
         const Shape& head = form.Shape1(form.state.Segments(0, 1));
         const QPoint below(static_cast<int>(head.left()) + 10, static_cast<int>(head.top()) + 40);

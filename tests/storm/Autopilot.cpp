@@ -5,7 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "model/LevelMaps.h"
+#include "rules/LevelMaps.h"
+#include "rules/Step.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime; GCC ships no header for it.
@@ -21,19 +22,19 @@ namespace {
 constexpr std::array<int16_t, 4> Directions{Left, Up, Right, Down};
 
 // Free cells reachable from `start`, counted up to `cap`.
-int Room(const Module1& m, std::pair<int, int> start, int cap) {
+int Room(const Module1& m, Cell start, int cap) {
     std::array<std::array<bool, 31>, 19> seen{};
-    std::vector<std::pair<int, int>> todo{start};
-    seen[start.first][start.second] = true;
+    std::vector<Cell> todo{start};
+    seen[start.row][start.col] = true;
     int count = 0;
     while (!todo.empty() && count < cap) {
         const auto cell = todo.back();
         todo.pop_back();
         ++count;
         for (int d : Directions) {
-            const auto next = StepFrom(m, cell, d);
-            if (seen[next.first][next.second] || Blocked(m, next)) continue;
-            seen[next.first][next.second] = true;
+            const Cell next = NextCell(m, cell, d);
+            if (seen[next.row][next.col] || !IsFree(m, next)) continue;
+            seen[next.row][next.col] = true;
             todo.push_back(next);
         }
     }
@@ -43,8 +44,8 @@ int Room(const Module1& m, std::pair<int, int> start, int cap) {
 }  // namespace
 
 int16_t SafeDirection(const Module1& m, bool avoidFood) {
-    const std::pair<int, int> head{m.Segments(1, 1), m.Segments(2, 1)};
-    const std::pair<int, int> food{m.FoodRow, m.FoodCol};
+    const Cell head = SegmentCell(m.Segments, 1);
+    const Cell food{m.FoodRow, m.FoodCol};
     int16_t best = m.Direction;
     int bestRoom = -1;
     // The current direction first, so that ties keep the worm going straight.
@@ -52,8 +53,8 @@ int16_t SafeDirection(const Module1& m, bool avoidFood) {
     for (int16_t d : order) {
         if (d < Left || d > Down) continue;
         if (m.LastDirection != 0 && d == Opposite(m.LastDirection)) continue;
-        const auto next = StepFrom(m, head, d);
-        if (Blocked(m, next)) continue;
+        const Cell next = NextCell(m, head, d);
+        if (!IsFree(m, next)) continue;
         int room = Room(m, next, 4 * m.Segments.n() + 8);
         // Food counts as a little less room, so the worm eats only when fed.
         if (avoidFood && next == food) room = room / 4;
@@ -65,7 +66,7 @@ int16_t SafeDirection(const Module1& m, bool avoidFood) {
 bool CanFeedAhead(const Game& g) {
     const Module1& m = g.form.state;
     const auto next = g.nextHeadCell();
-    return next.first < m.FieldRows && next.second < m.FieldCols && !Blocked(m, next);
+    return next.row < m.FieldRows && next.col < m.FieldCols && IsFree(m, next);
 }
 
 void SteerAndFeed(Game& g) {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "form/Form1.h"
+#include "game/Form1.h"
 #include "support/Game.h"
 
 namespace worm::testing {

@@ -191,7 +191,7 @@ TEST_P(ExtremePointer, PressSteersAndChangesNothingElse) {
     EXPECT_GE(g.m().Direction, Left);
     EXPECT_LE(g.m().Direction, Down);
     g.m().Direction = Right;
-    g.m().Paused = -1;
+    g.form.Form_KeyDown(32, 0);
     EXPECT_TRUE(Take(g) == before);
 }
 

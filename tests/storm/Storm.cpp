@@ -16,8 +16,9 @@
 #include <random>
 #include <sstream>
 
-#include "model/LevelMaps.h"
-#include "model/Numbers.h"
+#include "rules/LevelMaps.h"
+#include "rules/Numbers.h"
+#include "rules/Step.h"
 #include "storm/Autopilot.h"
 #include "support/Game.h"
 
@@ -152,9 +153,9 @@ int32_t IntervalFor(int bonus) {
     return ms;
 }
 
-bool Adjacent(const Module1& m, std::pair<int, int> a, std::pair<int, int> b) {
+bool Adjacent(const Module1& m, Cell a, Cell b) {
     for (int d = Left; d <= Down; ++d)
-        if (StepFrom(m, a, d) == b) return true;
+        if (NextCell(m, a, d) == b) return true;
     return false;
 }
 
@@ -163,7 +164,7 @@ bool Adjacent(const Module1& m, std::pair<int, int> a, std::pair<int, int> b) {
 std::string CheckChain(const Module1& m) {
     const WormTable& seg = m.Segments;
     const int n = seg.n();
-    auto cell = [&](int i) { return std::pair<int, int>{seg(1, i), seg(2, i)}; };
+    auto cell = [&](int i) { return SegmentCell(seg, i); };
     for (int i = 1; i + 1 < n; ++i)
         if (!Adjacent(m, cell(i), cell(i + 1)))
             return "segments " + std::to_string(i) + " and " + std::to_string(i + 1) + " are apart";
@@ -195,7 +196,7 @@ private:
 
     std::string fail(const std::string& why);
     std::string checkBetweenEvents();
-    std::string checkAfterTick(const Module1& before, std::pair<int, int> headBefore, bool paused,
+    std::string checkAfterTick(const Module1& before, Cell headBefore, bool paused,
                                const Snapshot& snapshot, int delivered);
     std::string checkClosed();
 
@@ -410,13 +411,13 @@ std::string Run::checkBetweenEvents() {
     return {};
 }
 
-std::string Run::checkAfterTick(const Module1& before, std::pair<int, int> headBefore, bool paused,
+std::string Run::checkAfterTick(const Module1& before, Cell headBefore, bool paused,
                                 const Snapshot& snapshot, int delivered) {
     const Module1& m = g_.form.state;
     if (before.Bonus / 10 != m.Bonus / 10) {
         ++f_.levelChanges;
         if (m.LevelIndex == 0) ++f_.wraps;
-        if (m.Segments.n() != 10 || g_.head() != std::pair<int, int>{10, 11} ||
+        if (m.Segments.n() != 10 || g_.head() != Cell{10, 11} ||
             m.Direction != Right || m.LastDirection != 0)
             return "the new level does not start at the start position heading right";
         if (g_.form.Shape4.count() != WallsOfMap(m.LevelIndex) ||
@@ -432,7 +433,7 @@ std::string Run::checkAfterTick(const Module1& before, std::pair<int, int> headB
         return {};
     }
     if (m.LastDirection != m.Direction) return "LastDirection differs from the direction applied";
-    if (g_.head() != StepFrom(m, headBefore, m.LastDirection))
+    if (g_.head() != NextCell(m, headBefore, m.LastDirection))
         return "the head did not move one cell";
     if (m.Bonus != before.Bonus && m.Bonus != before.Bonus + 1) return "Bonus jumped";
     if (m.Segments.n() != before.Segments.n() + (m.Bonus - before.Bonus))

@@ -1,6 +1,18 @@
 #include "support/Game.h"
 
 #include <array>
+#include <ostream>
+
+#include "rules/Geometry.h"
+#include "rules/Step.h"
+
+namespace worm {
+
+void PrintTo(const Cell& cell, std::ostream* os) {
+    *os << "(" << cell.row << ", " << cell.col << ")";
+}
+
+}  // namespace worm
 
 namespace worm::testing {
 
@@ -8,17 +20,16 @@ Game::Game(uint64_t seed, bool load) : random(seed), form(window, clock, random)
     if (load) form.Form_Load();
 }
 
-std::pair<int, int> Game::head() const {
-    const WormTable& seg = form.state.Segments;
-    return {seg(1, 1), seg(2, 1)};
-}
+Cell Game::head() const { return SegmentCell(form.state.Segments, 1); }
+
+Cell Game::nextHeadCell() const { return NextHeadCell(form.state); }
 
 int AddWall(Game& g, int row, int col) {
     Module1& m = g.m();
     const int16_t k = ++m.WallCount;
     Shape& wall = g.form.Shape4.create(k);
-    wall.setTop(row * m.CellSize + 14);
-    wall.setLeft(col * m.CellSize);
+    wall.setTop(WallTop(m, row));
+    wall.setLeft(WallLeft(m, col));
     wall.setVisible(true);
     m.Field(row, col) = k;
     return k;
@@ -27,34 +38,8 @@ int AddWall(Game& g, int row, int col) {
 void PutFood(Game& g, int row, int col) {
     g.m().FoodRow = static_cast<int16_t>(row);
     g.m().FoodCol = static_cast<int16_t>(col);
-    g.form.Shape2.setTop((row - 1) * g.m().CellSize);
-    g.form.Shape2.setLeft((col - 1) * g.m().CellSize);
-}
-
-std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction) {
-    auto [row, col] = cell;
-    switch (direction) {
-        case Left: col = col - 1 < 1 ? m.FieldCols : col - 1; break;
-        case Up: row = row - 1 < 1 ? m.FieldRows : row - 1; break;
-        case Right: col = col + 1 > m.FieldCols ? 1 : col + 1; break;
-        case Down: row = row + 1 > m.FieldRows ? 1 : row + 1; break;
-        default: break;
-    }
-    return {row, col};
-}
-
-bool Blocked(const Module1& m, std::pair<int, int> cell) {
-    if (m.Field(cell.first - 1, cell.second - 1) != 0) return true;
-    for (int i = 1; i <= m.Segments.n(); ++i)
-        if (m.Segments(1, i) == cell.first && m.Segments(2, i) == cell.second) return true;
-    return false;
-}
-
-std::pair<int, int> Game::nextHeadCell() const {
-    const Module1& m = form.state;
-    // The tick keeps the last direction against a reversal request.
-    const bool reverse = m.LastDirection != 0 && m.Direction == Opposite(m.LastDirection);
-    return StepFrom(m, head(), reverse ? m.LastDirection : m.Direction);
+    g.form.Shape2.setTop(ShapeTop(g.m(), row));
+    g.form.Shape2.setLeft(ShapeLeft(g.m(), col));
 }
 
 void Game::putFoodAhead() {
@@ -70,7 +55,7 @@ void Game::eatUntilBonus(int bonus) {
                                          current == Left || current == Right ? Down : Right,
                                          m().LastDirection == 0 ? current : m().LastDirection};
         for (int d : options) {
-            if (!Blocked(m(), StepFrom(m(), head(), d))) {
+            if (IsFree(m(), NextCell(m(), head(), d))) {
                 m().Direction = static_cast<int16_t>(d);
                 break;
             }

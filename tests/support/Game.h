@@ -1,9 +1,16 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
-#include "form/Form1.h"
+#include "game/Form1.h"
+#include "rules/Cell.h"
 #include "support/Fakes.h"
+
+namespace worm {
+// Readable cells in failure messages.
+void PrintTo(const Cell& cell, std::ostream* os);
+}  // namespace worm
 
 namespace worm::testing {
 
@@ -21,8 +28,8 @@ struct Game {
     void tick() { window.fireTimer(); }
 
     // The head's cell and the cell it enters on the next tick, 1-based.
-    std::pair<int, int> head() const;
-    std::pair<int, int> nextHeadCell() const;
+    Cell head() const;
+    Cell nextHeadCell() const;
     // Puts the food where the head goes next, as Draw_Fud1 would show it.
     void putFoodAhead();
     // Eats until the Bonus reaches `bonus`, steering clear of walls is the caller's job.
@@ -35,12 +42,6 @@ int AddWall(Game& g, int row, int col);
 
 // Moves the food to the 1-based cell (row, col) without drawing anything.
 void PutFood(Game& g, int row, int col);
-
-// The cell a head at `cell` enters moving `direction`, with wrap-around, 1-based.
-std::pair<int, int> StepFrom(const Module1& m, std::pair<int, int> cell, int direction);
-
-// Whether the worm cell (row, col) holds a wall or a segment.
-bool Blocked(const Module1& m, std::pair<int, int> cell);
 
 // Every rule that holds between events; empty when all hold, otherwise the
 // first one broken.

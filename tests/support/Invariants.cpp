@@ -2,6 +2,8 @@
 #include <set>
 #include <sstream>
 
+#include "rules/Geometry.h"
+#include "rules/Step.h"
 #include "support/Game.h"
 
 namespace worm::testing {
@@ -30,7 +32,7 @@ std::string CheckInvariants(const Form1& form) {
         if (k < 1 || k > n || !form.Shape1.exists(k))
             return Fail(why << "column " << i << " names shape " << k);
         const Shape& s = form.Shape1(k);
-        if (!s.visible() || s.top() != (row - 1) * m.CellSize || s.left() != (col - 1) * m.CellSize)
+        if (!s.visible() || s.top() != ShapeTop(m, row) || s.left() != ShapeLeft(m, col))
             return Fail(why << "shape of column " << i << " not shown on its cell");
         const uint32_t want = i == 1 ? HeadColour : BodyColour;
         if (s.fillColour() != want)
@@ -52,16 +54,14 @@ std::string CheckInvariants(const Form1& form) {
                             << m.FoodCol);
         if (m.Field(m.FoodRow - 1, m.FoodCol - 1) != 0) return Fail(why << "food on a wall");
         const Shape& food = form.Shape2;
-        if (!food.visible() || food.top() != (m.FoodRow - 1) * m.CellSize ||
-            food.left() != (m.FoodCol - 1) * m.CellSize || food.width() != m.CellSize)
+        if (!food.visible() || food.top() != ShapeTop(m, m.FoodRow) ||
+            food.left() != ShapeLeft(m, m.FoodCol) || food.width() != m.CellSize)
             return Fail(why << "food shape not shown on the food cell");
         if (RedOf(food.fillColour()) < 100) return Fail(why << "food red below 100");
     }
     // The food may share a cell with the worm only in the tick that ate it,
     // which is over between events.
-    for (int i = 1; i <= n; ++i)
-        if (seg(1, i) == m.FoodRow && seg(2, i) == m.FoodCol)
-            return Fail(why << "food on the worm");
+    if (OnWorm(seg, {m.FoodRow, m.FoodCol})) return Fail(why << "food on the worm");
 
     for (int r = 0; r <= m.Field.lastRow() - 1; ++r) {
         for (int c = 0; c <= m.Field.lastColumn() - 1; ++c) {
@@ -70,8 +70,7 @@ std::string CheckInvariants(const Form1& form) {
             if (k < 0 || k > m.WallCount || !form.Shape4.exists(k))
                 return Fail(why << "cell " << r << "," << c << " names no wall (" << k << ")");
             const Shape& wall = form.Shape4(k);
-            if (!wall.visible() || wall.top() != r * m.CellSize + 14 ||
-                wall.left() != c * m.CellSize)
+            if (!wall.visible() || wall.top() != WallTop(m, r) || wall.left() != WallLeft(m, c))
                 return Fail(why << "wall " << k << " not shown on its cell " << r << "," << c);
         }
     }
@@ -86,7 +85,7 @@ std::string CheckInvariants(const Form1& form) {
         if (!form.Shape4.exists(k)) continue;
         ++walls;
         const Shape& wall = form.Shape4(k);
-        const double r = (wall.top() - 14) / m.CellSize, c = wall.left() / m.CellSize;
+        const double r = (wall.top() - WallOffset) / m.CellSize, c = wall.left() / m.CellSize;
         if (r != std::floor(r) || c != std::floor(c) || !m.Field.contains(int(r), int(c)) ||
             m.Field(int(r), int(c)) != k)
             return Fail(why << "wall " << k << " stands on no cell that names it");
@@ -98,6 +97,10 @@ std::string CheckInvariants(const Form1& form) {
         return Fail(why << "the wall template changed");
 
     if (m.Paused != 0 && m.Paused != -1) return Fail(why << "Paused " << m.Paused);
+    // Paused, the window may sleep through the ticks; running, it must not.
+    if (form.Timer1.idle() != (m.Paused != 0))
+        return Fail(why << "timer " << (form.Timer1.idle() ? "idle" : "running") << " with Paused "
+                        << m.Paused);
     if (m.LevelIndex < 0 || m.LevelIndex > 10) return Fail(why << "LevelIndex " << m.LevelIndex);
     if (m.Direction < Left || m.Direction > Down) return Fail(why << "Direction " << m.Direction);
     if (m.LastDirection != 0 && (m.LastDirection < Left || m.LastDirection > Down))

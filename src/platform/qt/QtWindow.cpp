@@ -12,7 +12,7 @@
 #include <QWindow>
 #include <cmath>
 
-#include "model/Numbers.h"
+#include "rules/Numbers.h"
 
 namespace worm {
 

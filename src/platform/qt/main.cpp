@@ -2,7 +2,7 @@
 #include <QIcon>
 #include <random>
 
-#include "form/Form1.h"
+#include "game/Form1.h"
 #include "platform/qt/QtWindow.h"
 
 int main(int argc, char* argv[]) {

@@ -1,0 +1,43 @@
+#include <optional>
+
+#include "game/Form1.h"
+#include "rules/Geometry.h"
+#include "rules/LevelMaps.h"
+#include "rules/Numbers.h"
+
+namespace worm {
+
+// Toggles the wall on the cell under the pointer, while the export button shows.
+void Form1::Form_MouseUp(int16_t /*Button*/, int16_t /*Shift*/, float x, float Y) {
+    if (!EditorMode()) return;
+    Module1& m = state;
+    const std::optional<Cell> under =
+        EditorCell(m, x, Y, window_.clientWidth(), window_.clientHeight());
+    if (!under) return;
+    const auto [row, column] = *under;
+
+    int16_t& cell = m.Field(row, column);
+    if (cell != 0) {
+        // A number may name no shape (its wall outlived a level load in the
+        // spare row or column); the cell is freed all the same.
+        Shape4.destroy(cell);
+        cell = 0;
+        return;
+    }
+    // Wall numbers are never reused within a level; past the last one there is none to give.
+    if (m.WallCount == Int16Max) return;
+    ++m.WallCount;
+    Shape& wall = Shape4.create(m.WallCount);
+    wall.setTop(WallTop(m, row));
+    wall.setLeft(WallLeft(m, column));
+    wall.setVisible(true);
+    cell = m.WallCount;
+}
+
+// Writes the wall grid into the text box in the level map format.
+void Form1::Command1_Click() {
+    Text1.setText(MapString(state.Field));
+    Text1.setVisible(true);
+}
+
+}  // namespace worm

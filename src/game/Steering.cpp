@@ -1,0 +1,39 @@
+#include "game/Form1.h"
+#include "rules/Numbers.h"
+#include "rules/Steering.h"
+
+namespace worm {
+
+namespace {
+
+enum KeyCodes : int16_t { PauseKey = 19, EscKey = 27, SpaceKey = 32 };
+
+}  // namespace
+
+void Form1::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
+    Module1& m = state;
+    if (KeyCode == PauseKey || KeyCode == SpaceKey) {
+        SetPaused(PauseToggled(m.Paused));
+        return;
+    }
+    // Every other key resumes; Esc after closing the window.
+    if (KeyCode == EscKey) window_.close();
+    if (KeyCode >= Left && KeyCode <= Down) m.Direction = KeyCode;
+    SetPaused(0);
+}
+
+// Steers toward the pointer, measured from the corner of the head shape's box.
+void Form1::Form_MouseDown(int16_t /*Button*/, int16_t /*Shift*/, float x, float Y) {
+    Module1& m = state;
+    const int k = m.Segments.n() >= 1 ? m.Segments(0, 1) : 0;
+    // While a level loads the head has no shape of its own; any direction
+    // set now would be replaced by the new level's start direction anyway.
+    if (k != 0 && Shape1.exists(k)) {
+        const int16_t T = RoundToInt16(Shape1(k).top());
+        const int16_t L = RoundToInt16(Shape1(k).left());
+        m.Direction = DirectionToward(x - L, Y - T);
+    }
+    SetPaused(0);
+}
+
+}  // namespace worm

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "rules/Geometry.h"
+#include "rules/LevelMaps.h"
+#include "game/TestHelpers.h"
+
+namespace worm::testing {
+namespace {
+
+struct Target {
+    double top, left;
+};
+
+// Where each wall of map `index` belongs on screen, in wall number order.
+std::vector<Target> Targets(int index) {
+    std::vector<Target> targets;
+    for (int p = 1; p <= MapLength; ++p) {
+        if (IsWallAt(LevelMaps[static_cast<size_t>(index)], p))
+            targets.push_back({(p - 1) / MapCols * 20.0 + 14, (p - 1) % MapCols * 20.0});
+    }
+    return targets;
+}
+
+void ExpectWallsOf(const Game& g, int index) {
+    const Module1& m = g.form.state;
+    const LevelMap map = LevelMaps[static_cast<size_t>(index)];
+    int k = 0;
+    for (int r = 0; r < MapRows; ++r) {
+        for (int c = 0; c < MapCols; ++c) {
+            const bool wall = IsWallAt(map, r * MapCols + c + 1);
+            EXPECT_EQ(m.Field(r, c), wall ? ++k : 0) << r << "," << c;
+            if (!wall) continue;
+            ASSERT_TRUE(g.form.Shape4.exists(k));
+            const Shape& s = g.form.Shape4(k);
+            EXPECT_TRUE(s.visible()) << k;
+            EXPECT_EQ(s.box(), (Box{c * 20.0, r * 20.0 + 14, 20, 20})) << k;
+        }
+    }
+    EXPECT_EQ(m.WallCount, k);
+    EXPECT_EQ(g.form.Shape4.count(), k);
+}
+
+// Loads map `index` straight from the loader, each wall starting on its cell
+// except the ones moved by `offsets` (wall number, offset of top and left).
+struct Offset {
+    int wall;
+    double top, left;
+};
+void ScriptStarts(Game& g, int index, const std::vector<Offset>& offsets = {}) {
+    g.random.script.clear();
+    const std::vector<Target> targets = Targets(index);
+    for (size_t k = 1; k <= targets.size(); ++k) {
+        Target start = targets[k - 1];
+        const Offset* moved = nullptr;
+        for (const Offset& o : offsets) {
+            if (static_cast<size_t>(o.wall) == k) moved = &o;
+        }
+        if (moved != nullptr) start = {start.top + moved->top, start.left + moved->left};
+        const double u = DrawGiving(360, 14, start.top);
+        const double v = DrawGiving(600, 0, start.left);
+        // A distance of exactly 10 is the boundary under test: no rounding there.
+        if (moved != nullptr && std::fabs(moved->top) == 10) {
+            EXPECT_EQ(360 * u + 14, start.top);
+        }
+        if (moved != nullptr && std::fabs(moved->left) == 10) {
+            EXPECT_EQ(600 * v, start.left);
+        }
+        g.random.script.push_back(u);
+        g.random.script.push_back(v);
+    }
+}
+
+TEST(LevelLoader, MapOneBuildsNumberedWallsOnTheirCellsAndANewWorm) {
+    Game g;
+    g.eatUntilBonus(3);
+    ASSERT_EQ(g.form.Shape1.count(), 13);
+    g.m().LevelIndex = 1;
+    g.random.log.clear();
+    g.form.Contur_Load();
+
+    ExpectWallsOf(g, 1);
+    EXPECT_EQ(g.form.Shape1.count(), 10);
+    EXPECT_FALSE(g.form.Shape1.exists(11));
+    EXPECT_EQ(g.m().Segments.n(), 10);
+    EXPECT_EQ(g.m().Direction, Right);
+    EXPECT_EQ(g.m().LastDirection, 0);
+    EXPECT_EQ(g.m().Bonus, 3);
+    EXPECT_EQ(CheckInvariants(g.form), "");
+    // Each wall's start point comes from two draws, each after a reseed.
+    ASSERT_GE(g.random.log.size(), 4u * 92);
+    for (size_t i = 0; i < 4u * 92; ++i)
+        EXPECT_EQ(g.random.log[i], i % 2 == 0 ? "reseed" : "draw") << i;
+}
+
+TEST(LevelLoader, WallsOfThePreviousMapVanishFromGridAndScreen) {
+    Game g;
+    g.m().Field(18, 4) = 7;  // spare row and column: the editor's, kept across loads
+    g.m().Field(3, 30) = 8;
+    for (int16_t index : {1, 2, 0, 8, 10}) {
+        SCOPED_TRACE(index);
+        g.m().LevelIndex = index;
+        g.form.Contur_Load();
+        ExpectWallsOf(g, index);
+        EXPECT_EQ(CheckInvariants(g.form), "");
+    }
+    EXPECT_EQ(g.m().Field(18, 4), 7);
+    EXPECT_EQ(g.m().Field(3, 30), 8);
+}
+
+struct FrameCase {
+    Offset start;
+    int frames;
+    friend void PrintTo(const FrameCase& c, std::ostream* os) {
+        *os << "wall " << c.start.wall << " off by " << c.start.top << "," << c.start.left;
+    }
+};
+
+class FlyIn : public ::testing::TestWithParam<FrameCase> {
+protected:
+    void SetUp() override {
+        g.clock.step = 0.06;  // each frame is exactly one wait
+        g.m().LevelIndex = 1;
+        ScriptStarts(g, 1, {GetParam().start});
+    }
+    Game g;
+};
+
+TEST_P(FlyIn, LastsOneFrameMoreThanTheLongestRun) {
+    const int before = g.window.waits;
+    g.form.Contur_Load();
+    EXPECT_EQ(g.window.waits - before, GetParam().frames);
+    ExpectWallsOf(g, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelLoader, FlyIn,
+    ::testing::Values(FrameCase{{1, 0, 0}, 1},         // already there
+                      FrameCase{{92, -9.5, 9.75}, 1},  // closer than 10 on both axes: snaps
+                      FrameCase{{37, 10, 0}, 2},    // exactly 10 (cell 4,0): steps past, snaps next
+                      FrameCase{{39, -10, 0}, 2},   // cell 5,0
+                      FrameCase{{8, 0, 10}, 2},     // cell 0,7
+                      FrameCase{{9, 0, -10}, 2},    // cell 0,8
+                      FrameCase{{37, 9.99, 0}, 1},  // just under 10
+                      FrameCase{{1, 30, 45}, 4},    // from below right
+                      FrameCase{{92, -45, -90}, 7},    // diagonal, then straight
+                      FrameCase{{92, 0, -100}, 8},     // last step in frame 7
+                      FrameCase{{92, 0, -580}, 40}));  // across the whole field
+
+TEST(LevelLoader, FarWallMovesDiagonallyThenStraight) {
+    Game g;
+    g.clock.step = 0.06;
+    g.m().LevelIndex = 1;
+    ScriptStarts(g, 1, {{92, -45, -90}});  // target top 354, left 580
+    const std::vector<Target> path = {{324, 505}, {339, 520}, {354, 535},
+                                      {354, 550}, {354, 565}, {354, 580}};
+    std::vector<Target> seen;
+    for (size_t frame = 1; frame <= path.size(); ++frame) {
+        // The wait of frame n + 1 sees where frame n left the wall.
+        g.window.atWait(g.window.waits + static_cast<int>(frame) + 1, [&] {
+            seen.push_back({g.form.Shape4(92).top(), g.form.Shape4(92).left()});
+        });
+    }
+    g.form.Contur_Load();
+    ASSERT_EQ(seen.size(), path.size());
+    for (size_t i = 0; i < path.size(); ++i) {
+        EXPECT_NEAR(seen[i].top, path[i].top, 1e-9) << "after frame " << i + 1;
+        EXPECT_NEAR(seen[i].left, path[i].left, 1e-9) << "after frame " << i + 1;
+    }
+}
+
+TEST(LevelLoader, EveryWrapHalvesTheIntervalRoundingHalfToEven) {
+    Game g;
+    const int32_t intervals[] = {150, 75, 38, 19, 10, 5, 2, 1, 0, 0};
+    for (int32_t want : intervals) {
+        g.m().LevelIndex = 11;
+        g.form.Contur_Load();
+        EXPECT_EQ(g.form.Timer1.interval(), want);
+        EXPECT_EQ(g.m().LevelIndex, 0);
+        EXPECT_EQ(g.m().WallCount, 0);
+    }
+    // The last map is no wrap.
+    g.m().LevelIndex = 10;
+    g.form.Contur_Load();
+    EXPECT_EQ(g.m().WallCount, 15);
+    EXPECT_EQ(g.form.Timer1.interval(), 0);
+    // An interval of 0 delivers no ticks.
+    const Cell head = g.head();
+    g.tick();
+    EXPECT_EQ(g.window.ticksDelivered, 0);
+    EXPECT_EQ(g.head(), head);
+}
+
+TEST(LevelLoader, KeysDuringALevelChangeKeepTheStartDirectionAndTheirPause) {
+    const struct {
+        std::vector<int16_t> keys;
+        int16_t paused;
+    } cases[] = {
+        {{Up}, 0},  {{Left}, 0},   {{Down, Left}, 0}, {{32}, -1},
+        {{19}, -1}, {{32, 32}, 0}, {{32, 65}, 0},
+    };
+    for (const auto& c : cases) {
+        Game g;
+        int wait = g.window.waits + 1;
+        for (int16_t key : c.keys)
+            g.window.atWait(++wait, [&g, key] { g.form.Form_KeyDown(key, 0); });
+        g.eatUntilBonus(10);
+        ASSERT_EQ(g.m().LevelIndex, 1);
+        ASSERT_GT(g.window.waits, wait) << "the keys came during the fly-in";
+        EXPECT_EQ(g.m().Direction, Right);
+        EXPECT_EQ(g.m().LastDirection, 0);
+        EXPECT_EQ(g.m().Paused, c.paused);
+        EXPECT_EQ(CheckInvariants(g.form), "");
+    }
+}
+
+TEST(LevelLoader, EscDuringAFlyInStopsTheLoadAndNoTickFollows) {
+    for (const bool firstLoad : {true, false}) {
+        SCOPED_TRACE(firstLoad ? "first load" : "level change");
+        Game g(1, !firstLoad);
+        const int escAt = g.window.waits + 2;
+        g.window.atWait(escAt, [&g] { g.form.Form_KeyDown(27, 0); });
+        if (firstLoad) {
+            g.m().LevelIndex = 1;
+            g.form.Form_Load();
+            EXPECT_EQ(g.form.Timer1.interval(), 0) << "start-up did not go on";
+        } else {
+            g.eatUntilBonus(10);
+        }
+        EXPECT_TRUE(g.window.closed());
+        EXPECT_EQ(g.window.waits, escAt) << "no frame after the close";
+        if (firstLoad) {
+            EXPECT_EQ(g.form.Shape1.count(), 0) << "the load stopped before the worm";
+        }
+        const WormPicture after = Picture(g.form);
+        const int delivered = g.window.ticksDelivered;
+        g.tick();
+        g.form.Timer1_Timer();
+        EXPECT_EQ(Picture(g.form), after);
+        EXPECT_EQ(g.window.ticksDelivered, delivered);
+        EXPECT_TRUE(g.window.messages.empty());
+    }
+}
+
+TEST(LevelLoader, FrameWaitEndsWhenTheClockPassesMidnight) {
+    // Map 0 crosses midnight in its only frame; map 1 a little into its fly-in,
+    // after the 184 clock readings of its reseeds.
+    const struct {
+        int16_t index;
+        double now;
+    } cases[] = {{0, 86399.95}, {1, 86400 - 1.84 - 0.25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Game g;
+        g.clock.now = c.now;
+        // Should a frame never end, this closes the window after plenty of waits.
+        g.window.atWait(g.window.waits + 2000, [&g] { g.window.close(); });
+        g.m().LevelIndex = c.index;
+        const int before = g.window.waits;
+        g.form.Contur_Load();
+        EXPECT_FALSE(g.window.closed());
+        EXPECT_LT(g.window.waits - before, 41 * 11);
+        EXPECT_LT(g.clock.now, 100) << "the load ran on past midnight";
+        ExpectWallsOf(g, c.index);
+        EXPECT_EQ(CheckInvariants(g.form), "");
+    }
+}
+
+// The pointer position over a wall-grid cell, by the editor's mapping.
+std::pair<float, float> OverCell(const Game& g, int row, int col) {
+    const Point p = EditorPoint(g.form.state, row, col, g.window.clientWidth(), g.window.clientHeight());
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
+
+TEST(LevelLoader, EditorClicksDuringTheFirstLoadLeaveTheFlyInWhole) {
+    Game g(1, false);
+    g.m().LevelIndex = 1;  // a first load with walls in flight
+    g.window.atWait(3, [&g] {
+        const auto [x1, y1] = OverCell(g, 0, 0);  // a wall still flying
+        g.form.Form_MouseUp(1, 0, x1, y1);
+        const auto [x2, y2] = OverCell(g, 5, 5);  // a free cell
+        g.form.Form_MouseUp(1, 0, x2, y2);
+    });
+    g.form.Form_Load();
+    ASSERT_FALSE(g.window.closed());
+    ASSERT_GT(g.window.waits, 3);
+    EXPECT_EQ(g.m().Field(0, 0), 0);
+    EXPECT_FALSE(g.form.Shape4.exists(1));
+    EXPECT_EQ(g.m().WallCount, 93);
+    EXPECT_EQ(g.m().Field(5, 5), 93);
+    EXPECT_EQ(g.form.Shape4(93).box(), (Box{100, 114, 20, 20}));
+    EXPECT_EQ(g.form.Shape4.count(), 92);
+    EXPECT_EQ(CheckInvariants(g.form), "");
+
+    // The next load meets a wall number without a shape.
+    g.m().LevelIndex = 2;
+    g.form.Contur_Load();
+    ExpectWallsOf(g, 2);
+}
+
+TEST(LevelLoader, MousePressDuringALoadIsHarmlessAndResumes) {
+    for (const bool firstLoad : {true, false}) {
+        SCOPED_TRACE(firstLoad ? "first load" : "level change");
+        Game g(1, !firstLoad);
+        g.window.atWait(g.window.waits + 1, [&g] {
+            g.form.Form_KeyDown(32, 0);
+            ASSERT_EQ(g.m().Paused, -1);
+            g.form.Form_MouseDown(1, 0, 300, 100);
+        });
+        if (firstLoad)
+            g.form.Form_Load();
+        else
+            g.eatUntilBonus(10);
+        EXPECT_EQ(g.m().Paused, 0);
+        EXPECT_EQ(g.m().Direction, Right);
+        EXPECT_EQ(CheckInvariants(g.form), "");
+    }
+}
+
+TEST(LevelLoader, NoTickRunsWhileALevelLoads) {
+    for (const bool firstLoad : {true, false}) {
+        SCOPED_TRACE(firstLoad ? "first load" : "level change");
+        Game g(1, !firstLoad);
+        bool fired = false;
+        g.window.atWait(g.window.waits + 1, [&] {
+            const WormPicture before = Picture(g.form);
+            const int16_t last = g.m().LastDirection;
+            g.window.fireTimer();
+            g.form.Timer1_Timer();  // also past the platform's own interval check
+            EXPECT_EQ(Picture(g.form), before);
+            EXPECT_EQ(g.m().LastDirection, last);
+            fired = true;
+        });
+        if (firstLoad)
+            g.form.Form_Load();
+        else
+            g.eatUntilBonus(10);
+        EXPECT_TRUE(fired);
+        EXPECT_FALSE(g.form.Shape1(0).visible());
+        EXPECT_EQ(CheckInvariants(g.form), "");
+    }
+}
+
+TEST(LevelMaps, LoadingMapOneNumbersWallsInReadingOrder) {
+    Game g;
+    g.m().LevelIndex = 1;
+    g.form.Contur_Load();
+    const struct {
+        int wall, row, col;
+    } cases[] = {{1, 0, 0},  {30, 0, 29}, {31, 1, 0},  {32, 1, 29},
+                 {33, 2, 0}, {61, 16, 0}, {63, 17, 0}, {92, 17, 29}};
+    for (const auto& c : cases)
+        EXPECT_EQ(g.m().Field(c.row, c.col), c.wall) << c.row << "," << c.col;
+    EXPECT_EQ(g.m().WallCount, 92);
+}
+
+TEST(LevelMaps, WritingTheGridBackGivesTheLoadedMap) {
+    Game g;
+    for (int16_t i = 0; i <= 10; ++i) {
+        g.m().LevelIndex = i;
+        g.form.Contur_Load();
+        g.form.Command1_Click();
+        EXPECT_EQ(g.form.Text1.text(), std::string(LevelMaps[static_cast<size_t>(i)]))
+            << "map " << i;
+    }
+}
+
+}  // namespace
+}  // namespace worm::testing

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "support/Game.h"
+
+namespace worm::testing {
+namespace {
+
+constexpr int16_t PauseKey = 19;
+constexpr int16_t EscKey = 27;
+constexpr int16_t SpaceKey = 32;
+
+// --- Keys -----------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    int16_t key;
+    int16_t pausedBefore;
+    int16_t directionBefore;
+    int16_t pausedAfter;
+    int16_t directionAfter;
+    bool closes;
+};
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+// The worm has taken one step to the right, so LastDirection is Right and a
+// Left request is a reversal.
+const KeyCase keyCases[] = {
+    {"PausePauses", PauseKey, 0, Up, -1, Up, false},
+    {"PauseResumes", PauseKey, -1, Up, 0, Up, false},
+    {"SpacePauses", SpaceKey, 0, Up, -1, Up, false},
+    {"SpaceResumes", SpaceKey, -1, Up, 0, Up, false},
+    {"EscClosesAndClearsThePause", EscKey, -1, Up, 0, Up, true},
+    {"LeftSteersAndResumes", Left, -1, Up, 0, Left, false},
+    {"UpSteersAndResumes", Up, -1, Down, 0, Up, false},
+    {"RightSteersAndResumes", Right, -1, Up, 0, Right, false},
+    {"DownSteersAndResumes", Down, -1, Up, 0, Down, false},
+    {"ReversalIsStoredAsRequested", Left, 0, Right, 0, Left, false},
+    {"LetterOnlyResumes", 'A', -1, Up, 0, Up, false},
+    {"EnterOnlyResumes", 13, -1, Down, 0, Down, false},
+    {"LetterWhileRunningChangesNothing", 'Q', 0, Up, 0, Up, false},
+};
+
+class KeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTest, SetsOnlyPauseAndDirection) {
+    const KeyCase& k = GetParam();
+    // The modifier keys play no part.
+    for (int16_t shift : {0, 1, 2, 4, 7}) {
+        SCOPED_TRACE(shift);
+        Game g;
+        g.tick();
+        ASSERT_EQ(g.m().LastDirection, Right);
+        const auto head = g.head();
+        if (k.pausedBefore != 0) g.form.Form_KeyDown(SpaceKey, 0);
+        ASSERT_EQ(g.m().Paused, k.pausedBefore);
+        g.m().Direction = k.directionBefore;
+
+        g.form.Form_KeyDown(k.key, shift);
+
+        EXPECT_EQ(g.m().Paused, k.pausedAfter);
+        EXPECT_EQ(g.m().Direction, k.directionAfter);
+        EXPECT_EQ(g.window.closed(), k.closes);
+        // Input only asks; the tick moves.
+        EXPECT_EQ(g.head(), head);
+        EXPECT_EQ(g.m().LastDirection, Right);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, ::testing::ValuesIn(keyCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Keys, HeldSpaceTogglesOnEveryRepeat) {
+    Game g;
+    for (int16_t expected : {-1, 0, -1, 0, -1}) {
+        g.form.Form_KeyDown(SpaceKey, 0);
+        EXPECT_EQ(g.m().Paused, expected);
+    }
+}
+
+// --- Mouse ----------------------------------------------------------------
+
+struct PressCase {
+    const char* name;
+    float dx;  // from the head shape's box corner
+    float dy;
+    int16_t expected;
+};
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+const PressCase pressCases[] = {
+    {"StraightRight", 5, 0, Right},
+    {"StraightLeft", -5, 0, Left},
+    {"StraightAbove", 0, -5, Up},
+    {"StraightBelow", 0, 5, Down},
+    {"OnTheCorner", 0, 0, Left},
+    {"TieDownRightGoesRight", 7, 7, Right},
+    {"TieUpRightGoesRight", 6, -6, Right},
+    {"TieUpLeftGoesLeft", -7, -7, Left},
+    {"TieDownLeftGoesLeft", -6, 6, Left},
+    // The drawn square sits 14.5 px below the box top: its centre is below the corner.
+    {"CentreOfTheDrawnSquare", 10, 24.5f, Down},
+    {"MostlyBelowLeft", -30, 31, Down},
+    {"MostlyAboveRight", 30, -31, Up},
+};
+
+class PressTest : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(PressTest, SteersFromTheHeadBoxCornerAndResumes) {
+    const PressCase& p = GetParam();
+    for (int16_t button : {1, 2, 4}) {
+        for (int16_t shift : {0, 1, 2, 7}) {
+            SCOPED_TRACE(::testing::Message() << "button " << button << " shift " << shift);
+            Game g;
+            const Shape& head = g.form.Shape1(g.m().Segments(0, 1));
+            g.form.Form_KeyDown(SpaceKey, 0);
+            g.m().Direction = p.expected == Up ? Down : Up;
+
+            g.form.Form_MouseDown(button, shift, static_cast<float>(head.left()) + p.dx,
+                                  static_cast<float>(head.top()) + p.dy);
+
+            EXPECT_EQ(g.m().Direction, p.expected);
+            EXPECT_EQ(g.m().Paused, 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, PressTest, ::testing::ValuesIn(pressCases),
+                         [](const auto& info) { return info.param.name; });
+
+struct RoundingCase {
+    const char* name;
+    double boxLeft;
+    double boxTop;
+    float x;
+    float y;
+    int16_t expected;
+};
+void PrintTo(const RoundingCase& c, std::ostream* os) { *os << c.name; }
+
+// The box corner is rounded half to even before measuring: x.5 goes to the
+// even neighbour, which puts the press on the other side for half-up or floor.
+const RoundingCase roundingCases[] = {
+    {"TopHalfRoundsDown", 200, 180.5, 200, 180.25f, Down},
+    {"TopHalfRoundsUp", 200, 181.5, 200, 181.75f, Up},
+    {"LeftHalfRoundsDown", 200.5, 180, 200.25f, 180, Right},
+    {"LeftHalfRoundsUp", 201.5, 180, 201.75f, 180, Left},
+};
+
+class PressRoundingTest : public ::testing::TestWithParam<RoundingCase> {};
+
+TEST_P(PressRoundingTest, RoundsTheBoxCornerHalfToEven) {
+    const RoundingCase& c = GetParam();
+    Game g;
+    Shape& head = g.form.Shape1(g.m().Segments(0, 1));
+    head.setLeft(c.boxLeft);
+    head.setTop(c.boxTop);
+    g.m().Direction = c.expected == Up ? Down : Up;
+
+    g.form.Form_MouseDown(1, 0, c.x, c.y);
+
+    EXPECT_EQ(g.m().Direction, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, PressRoundingTest, ::testing::ValuesIn(roundingCases),
+                         [](const auto& info) { return info.param.name; });
+
+// --- Input while a level loads --------------------------------------------
+
+enum class Load { First, LevelChange };
+
+struct DuringLoadCase {
+    const char* name;
+    std::vector<std::function<void(Form1&)>> events;
+    int16_t pausedAfter;
+};
+void PrintTo(const DuringLoadCase& c, std::ostream* os) { *os << c.name; }
+
+void Key(Form1& f, int16_t code) { f.Form_KeyDown(code, 0); }
+// No head shape to measure from: the old worm is gone, the new one not drawn.
+void Press(Form1& f) { f.Form_MouseDown(1, 0, 300, 300); }
+
+const DuringLoadCase duringLoadCases[] = {
+    {"SpaceKeepsThePause", {[](Form1& f) { Key(f, SpaceKey); }}, -1},
+    {"PauseTwiceResumes",
+     {[](Form1& f) { Key(f, PauseKey); }, [](Form1& f) { Key(f, PauseKey); }},
+     0},
+    {"ArrowResumesButItsDirectionIsLost",
+     {[](Form1& f) { Key(f, SpaceKey); }, [](Form1& f) { Key(f, Down); }},
+     0},
+    {"ReversalIsLost", {[](Form1& f) { Key(f, Left); }}, 0},
+    {"PressWithoutAHeadResumes", {[](Form1& f) { Key(f, SpaceKey); }, Press}, 0},
+    {"PressThenSpacePauses", {Press, [](Form1& f) { Key(f, SpaceKey); }}, -1},
+};
+
+class DuringLoadTest : public ::testing::TestWithParam<std::tuple<Load, DuringLoadCase>> {};
+
+TEST_P(DuringLoadTest, KeepsThePauseButNotTheDirection) {
+    const auto& [load, c] = GetParam();
+    Game g(1, load == Load::LevelChange);
+    if (load == Load::LevelChange) g.eatUntilBonus(9);
+
+    int ranDuringLoad = 0;
+    int wait = g.window.waits + 2;  // the first wait of a start-up brings the first resize
+    for (const auto& event : c.events) {
+        g.window.atWait(wait++, [&g, &ranDuringLoad, event] {
+            ranDuringLoad += g.form.loading();
+            event(g.form);
+        });
+    }
+
+    if (load == Load::First)
+        EXPECT_NO_THROW(g.form.Form_Load());
+    else
+        EXPECT_NO_THROW(g.eatUntilBonus(10));
+
+    EXPECT_EQ(ranDuringLoad, static_cast<int>(c.events.size()));
+    EXPECT_EQ(g.m().LevelIndex, load == Load::First ? 0 : 1);
+    EXPECT_EQ(g.m().Paused, c.pausedAfter);
+    EXPECT_EQ(g.m().Direction, Right);
+    EXPECT_EQ(g.m().LastDirection, 0);
+    EXPECT_FALSE(g.window.closed());
+    EXPECT_EQ(CheckInvariants(g.form), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, DuringLoadTest,
+                         ::testing::Combine(::testing::Values(Load::First, Load::LevelChange),
+                                            ::testing::ValuesIn(duringLoadCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == Load::First
+                                                    ? "FirstLoad_"
+                                                    : "LevelChange_") +
+                                    std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace worm::testing
