@@ -1,24 +1,22 @@
 #include "game/Form1.h"
+#include "platform/KeyCodes.h"
 #include "rules/Numbers.h"
 #include "rules/Steering.h"
 
 namespace worm {
 
-namespace {
-
-enum KeyCodes : int16_t { PauseKey = 19, EscKey = 27, SpaceKey = 32 };
-
-}  // namespace
+// The arrow keys' codes are the direction codes.
+static_assert(Key::Left == Left && Key::Up == Up && Key::Right == Right && Key::Down == Down);
 
 void Form1::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
     Module1& m = state;
-    if (KeyCode == PauseKey || KeyCode == SpaceKey) {
+    if (KeyCode == Key::Pause || KeyCode == Key::Space) {
         SetPaused(PauseToggled(m.Paused));
         return;
     }
     // Every other key resumes; Esc after closing the window.
-    if (KeyCode == EscKey) window_.close();
-    if (KeyCode >= Left && KeyCode <= Down) m.Direction = KeyCode;
+    if (KeyCode == Key::Esc) window_.close();
+    if (KeyCode >= Key::Left && KeyCode <= Key::Down) m.Direction = KeyCode;
     SetPaused(0);
 }
 

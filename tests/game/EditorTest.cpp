@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "rules/Numbers.h"
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, StaleNumberTest, ::testing::ValuesIn(staleCases
 TEST(EditorInactive, ReleaseChangesNothingWhilePressStillSteers) {
     Game g;
     ASSERT_FALSE(g.form.Command1.visible());
-    g.form.Form_KeyDown(32, 0);
+    g.form.Form_KeyDown(Key::Space, 0);
     const std::vector<int16_t> before = Cells(g.m().Field);
     const Shape& head = g.form.Shape1(g.m().Segments(0, 1));
     const float x = static_cast<float>(head.left()) + 10;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "game/TestHelpers.h"
@@ -199,8 +200,13 @@ TEST(LevelLoader, KeysDuringALevelChangeKeepTheStartDirectionAndTheirPause) {
         std::vector<int16_t> keys;
         int16_t paused;
     } cases[] = {
-        {{Up}, 0},  {{Left}, 0},   {{Down, Left}, 0}, {{32}, -1},
-        {{19}, -1}, {{32, 32}, 0}, {{32, 65}, 0},
+        {{Key::Up}, 0},
+        {{Key::Left}, 0},
+        {{Key::Down, Key::Left}, 0},
+        {{Key::Space}, -1},
+        {{Key::Pause}, -1},
+        {{Key::Space, Key::Space}, 0},
+        {{Key::Space, Key::Letter('A')}, 0},
     };
     for (const auto& c : cases) {
         Game g;
@@ -222,7 +228,7 @@ TEST(LevelLoader, EscDuringAFlyInStopsTheLoadAndNoTickFollows) {
         SCOPED_TRACE(firstLoad ? "first load" : "level change");
         Game g(1, !firstLoad);
         const int escAt = g.window.waits + 2;
-        g.window.atWait(escAt, [&g] { g.form.Form_KeyDown(27, 0); });
+        g.window.atWait(escAt, [&g] { g.form.Form_KeyDown(Key::Esc, 0); });
         if (firstLoad) {
             g.m().LevelIndex = 1;
             g.form.Form_Load();
@@ -306,7 +312,7 @@ TEST(LevelLoader, MousePressDuringALoadIsHarmlessAndResumes) {
         SCOPED_TRACE(firstLoad ? "first load" : "level change");
         Game g(1, !firstLoad);
         g.window.atWait(g.window.waits + 1, [&g] {
-            g.form.Form_KeyDown(32, 0);
+            g.form.Form_KeyDown(Key::Space, 0);
             ASSERT_EQ(g.m().Paused, -1);
             g.form.Form_MouseDown(1, 0, 300, 100);
         });

@@ -4,14 +4,11 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/KeyCodes.h"
 #include "support/Game.h"
 
 namespace worm::testing {
 namespace {
-
-constexpr int16_t PauseKey = 19;
-constexpr int16_t EscKey = 27;
-constexpr int16_t SpaceKey = 32;
 
 // --- Keys -----------------------------------------------------------------
 
@@ -29,19 +26,21 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 // The worm has taken one step to the right, so LastDirection is Right and a
 // Left request is a reversal.
 const KeyCase keyCases[] = {
-    {"PausePauses", PauseKey, 0, Up, -1, Up, false},
-    {"PauseResumes", PauseKey, -1, Up, 0, Up, false},
-    {"SpacePauses", SpaceKey, 0, Up, -1, Up, false},
-    {"SpaceResumes", SpaceKey, -1, Up, 0, Up, false},
-    {"EscClosesAndClearsThePause", EscKey, -1, Up, 0, Up, true},
-    {"LeftSteersAndResumes", Left, -1, Up, 0, Left, false},
-    {"UpSteersAndResumes", Up, -1, Down, 0, Up, false},
-    {"RightSteersAndResumes", Right, -1, Up, 0, Right, false},
-    {"DownSteersAndResumes", Down, -1, Up, 0, Down, false},
-    {"ReversalIsStoredAsRequested", Left, 0, Right, 0, Left, false},
-    {"LetterOnlyResumes", 'A', -1, Up, 0, Up, false},
-    {"EnterOnlyResumes", 13, -1, Down, 0, Down, false},
-    {"LetterWhileRunningChangesNothing", 'Q', 0, Up, 0, Up, false},
+    {"PausePauses", Key::Pause, 0, Up, -1, Up, false},
+    {"PauseResumes", Key::Pause, -1, Up, 0, Up, false},
+    {"SpacePauses", Key::Space, 0, Up, -1, Up, false},
+    {"SpaceResumes", Key::Space, -1, Up, 0, Up, false},
+    {"EscClosesAndClearsThePause", Key::Esc, -1, Up, 0, Up, true},
+    {"LeftSteersAndResumes", Key::Left, -1, Up, 0, Left, false},
+    {"UpSteersAndResumes", Key::Up, -1, Down, 0, Up, false},
+    {"RightSteersAndResumes", Key::Right, -1, Up, 0, Right, false},
+    {"DownSteersAndResumes", Key::Down, -1, Up, 0, Down, false},
+    {"ReversalIsStoredAsRequested", Key::Left, 0, Right, 0, Left, false},
+    {"LetterOnlyResumes", Key::Letter('A'), -1, Up, 0, Up, false},
+    {"DigitOnlyResumes", Key::Digit(7), -1, Up, 0, Up, false},
+    {"EnterOnlyResumes", Key::Enter, -1, Down, 0, Down, false},
+    {"FunctionKeyOnlyResumes", Key::Function(1), -1, Down, 0, Down, false},
+    {"LetterWhileRunningChangesNothing", Key::Letter('Q'), 0, Up, 0, Up, false},
 };
 
 class KeyTest : public ::testing::TestWithParam<KeyCase> {};
@@ -55,7 +54,7 @@ TEST_P(KeyTest, SetsOnlyPauseAndDirection) {
         g.tick();
         ASSERT_EQ(g.m().LastDirection, Right);
         const auto head = g.head();
-        if (k.pausedBefore != 0) g.form.Form_KeyDown(SpaceKey, 0);
+        if (k.pausedBefore != 0) g.form.Form_KeyDown(Key::Space, 0);
         ASSERT_EQ(g.m().Paused, k.pausedBefore);
         g.m().Direction = k.directionBefore;
 
@@ -76,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, ::testing::ValuesIn(keyCases),
 TEST(Keys, HeldSpaceTogglesOnEveryRepeat) {
     Game g;
     for (int16_t expected : {-1, 0, -1, 0, -1}) {
-        g.form.Form_KeyDown(SpaceKey, 0);
+        g.form.Form_KeyDown(Key::Space, 0);
         EXPECT_EQ(g.m().Paused, expected);
     }
 }
@@ -116,7 +115,7 @@ TEST_P(PressTest, SteersFromTheHeadBoxCornerAndResumes) {
             SCOPED_TRACE(::testing::Message() << "button " << button << " shift " << shift);
             Game g;
             const Shape& head = g.form.Shape1(g.m().Segments(0, 1));
-            g.form.Form_KeyDown(SpaceKey, 0);
+            g.form.Form_KeyDown(Key::Space, 0);
             g.m().Direction = p.expected == Up ? Down : Up;
 
             g.form.Form_MouseDown(button, shift, static_cast<float>(head.left()) + p.dx,
@@ -179,21 +178,21 @@ struct DuringLoadCase {
 };
 void PrintTo(const DuringLoadCase& c, std::ostream* os) { *os << c.name; }
 
-void Key(Form1& f, int16_t code) { f.Form_KeyDown(code, 0); }
+void KeyDown(Form1& f, int16_t code) { f.Form_KeyDown(code, 0); }
 // No head shape to measure from: the old worm is gone, the new one not drawn.
 void Press(Form1& f) { f.Form_MouseDown(1, 0, 300, 300); }
 
 const DuringLoadCase duringLoadCases[] = {
-    {"SpaceKeepsThePause", {[](Form1& f) { Key(f, SpaceKey); }}, -1},
+    {"SpaceKeepsThePause", {[](Form1& f) { KeyDown(f, Key::Space); }}, -1},
     {"PauseTwiceResumes",
-     {[](Form1& f) { Key(f, PauseKey); }, [](Form1& f) { Key(f, PauseKey); }},
+     {[](Form1& f) { KeyDown(f, Key::Pause); }, [](Form1& f) { KeyDown(f, Key::Pause); }},
      0},
     {"ArrowResumesButItsDirectionIsLost",
-     {[](Form1& f) { Key(f, SpaceKey); }, [](Form1& f) { Key(f, Down); }},
+     {[](Form1& f) { KeyDown(f, Key::Space); }, [](Form1& f) { KeyDown(f, Key::Down); }},
      0},
-    {"ReversalIsLost", {[](Form1& f) { Key(f, Left); }}, 0},
-    {"PressWithoutAHeadResumes", {[](Form1& f) { Key(f, SpaceKey); }, Press}, 0},
-    {"PressThenSpacePauses", {Press, [](Form1& f) { Key(f, SpaceKey); }}, -1},
+    {"ReversalIsLost", {[](Form1& f) { KeyDown(f, Key::Left); }}, 0},
+    {"PressWithoutAHeadResumes", {[](Form1& f) { KeyDown(f, Key::Space); }, Press}, 0},
+    {"PressThenSpacePauses", {Press, [](Form1& f) { KeyDown(f, Key::Space); }}, -1},
 };
 
 class DuringLoadTest : public ::testing::TestWithParam<std::tuple<Load, DuringLoadCase>> {};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeyCodes.h"
 #include "rules/LevelMaps.h"
 #include "game/TestHelpers.h"
 
@@ -14,7 +15,7 @@ const std::string GameOver0 = "Конец игры!  0";
 TEST(Tick, WhilePausedChangesNothingAndTheNextTickJudgesAgainstTheLastApplied) {
     Game g;
     g.tick();  // right applied
-    g.form.Form_KeyDown(32, 0);
+    g.form.Form_KeyDown(Key::Space, 0);
     ASSERT_EQ(g.m().Paused, -1);
     g.m().Direction = Left;
     const WormPicture before = Picture(g.form);
@@ -25,7 +26,7 @@ TEST(Tick, WhilePausedChangesNothingAndTheNextTickJudgesAgainstTheLastApplied) {
     EXPECT_EQ(g.m().Direction, Left);
     EXPECT_EQ(Cell(g.m().FoodRow, g.m().FoodCol), food);
 
-    g.form.Form_KeyDown(32, 0);
+    g.form.Form_KeyDown(Key::Space, 0);
     const Cell next{g.head().row, g.head().col + 1};
     g.tick();
     EXPECT_EQ(g.head(), next);
@@ -64,8 +65,8 @@ TEST(Tick, OnlyTheLastRequestBeforeATickCounts) {
     Game g;
     g.tick();
     const Cell start = g.head();
-    g.form.Form_KeyDown(Up, 0);
-    g.form.Form_KeyDown(Left, 0);
+    g.form.Form_KeyDown(Key::Up, 0);
+    g.form.Form_KeyDown(Key::Left, 0);
     g.tick();
     EXPECT_EQ(g.head(), Cell(start.row, start.col + 1));
     EXPECT_EQ(g.m().Direction, Right);
@@ -74,7 +75,7 @@ TEST(Tick, OnlyTheLastRequestBeforeATickCounts) {
 
 TEST(Tick, LeftRightAfterALoadRunsIntoTheBodyAndEndsTheGame) {
     Game g;
-    g.form.Form_KeyDown(Left, 0);
+    g.form.Form_KeyDown(Key::Left, 0);
     bool headOnFatalCell = false;
     g.window.duringMessageBox([&] {
         const Shape& head = g.form.Shape1(g.m().Segments(0, 1));

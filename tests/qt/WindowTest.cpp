@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/Form1.h"
+#include "platform/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "platform/qt/QtWindow.h"
@@ -204,7 +205,7 @@ TEST_F(QtGame, PressBelowTheHeadSteersDownWithAnyButton) {
     StopTicks();
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
         SCOPED_TRACE(static_cast<int>(button));
-        form.Form_KeyDown(32, 0);
+        form.Form_KeyDown(Key::Space, 0);
         form.state.Direction = Right;
         const Shape& head = form.Shape1(form.state.Segments(0, 1));
         const QPoint below(static_cast<int>(head.left()) + 10, static_cast<int>(head.top()) + 40);

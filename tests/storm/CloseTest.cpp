@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/KeyCodes.h"
 #include "storm/Autopilot.h"
 #include "support/Game.h"
 
@@ -14,7 +15,7 @@ enum class Closer { Esc, CloseBox };
 
 void CloseBy(Game& g, Closer closer) {
     if (closer == Closer::Esc)
-        g.form.Form_KeyDown(27, 0);
+        g.form.Form_KeyDown(Key::Esc, 0);
     else
         g.window.close();
 }
@@ -141,7 +142,7 @@ const auto InBox = [](Game& g, Closer closer) {
     GameOverWith(g, [&g, closer] { CloseBy(g, closer); });
 };
 const auto WhilePaused = [](Game& g, Closer closer) {
-    g.form.Form_KeyDown(32, 0);
+    g.form.Form_KeyDown(Key::Space, 0);
     CloseBy(g, closer);
 };
 const auto WhileMinimised = [](Game& g, Closer closer) {

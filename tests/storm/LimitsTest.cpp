@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeyCodes.h"
 #include "storm/Autopilot.h"
 #include "support/Game.h"
 
@@ -145,9 +146,9 @@ TEST(IntervalHalving, ReachesZeroAndTheGameStillAnswersKeys) {
     EXPECT_EQ(g.window.ticksDelivered, 0);
     EXPECT_TRUE(Take(g) == still);
 
-    g.form.Form_KeyDown(32, 0);
+    g.form.Form_KeyDown(Key::Space, 0);
     EXPECT_EQ(g.m().Paused, -1);
-    g.form.Form_KeyDown(27, 0);
+    g.form.Form_KeyDown(Key::Esc, 0);
     EXPECT_TRUE(g.window.closed());
 }
 
@@ -184,14 +185,14 @@ TEST_P(ExtremePointer, ReleaseTouchesOnlyTheCellItNames) {
 TEST_P(ExtremePointer, PressSteersAndChangesNothingElse) {
     const PointCase& c = GetParam();
     Game g;
-    g.form.Form_KeyDown(32, 0);
+    g.form.Form_KeyDown(Key::Space, 0);
     const Snapshot before = Take(g);
     g.form.Form_MouseDown(1, 0, c.x, c.y);
     EXPECT_EQ(g.m().Paused, 0);
     EXPECT_GE(g.m().Direction, Left);
     EXPECT_LE(g.m().Direction, Down);
     g.m().Direction = Right;
-    g.form.Form_KeyDown(32, 0);
+    g.form.Form_KeyDown(Key::Space, 0);
     EXPECT_TRUE(Take(g) == before);
 }
 

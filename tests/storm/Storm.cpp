@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/KeyCodes.h"
 #include "rules/LevelMaps.h"
 #include "rules/Numbers.h"
 #include "rules/Step.h"
@@ -250,10 +251,10 @@ int Run::keyCode() {
     static constexpr int Odd[] = {0,  -1, 8,  9,   13,  16,  17,  18,    20,
                                   33, 36, 41, 112, 127, 255, 256, 32767, -32768};
     const int pick = uniform(0, 99);
-    if (pick < 40) return uniform(Left, Down);
-    if (pick < 55) return uniform(0, 1) ? 32 : 19;
-    if (pick < 70) return uniform('A', 'Z');
-    if (pick < 78) return uniform('0', '9');
+    if (pick < 40) return uniform(Key::Left, Key::Down);
+    if (pick < 55) return uniform(0, 1) ? Key::Space : Key::Pause;
+    if (pick < 70) return uniform(Key::Letter('A'), Key::Letter('Z'));
+    if (pick < 78) return uniform(Key::Digit(0), Key::Digit(9));
     if (pick < 88) return uniform(Int16Min, Int16Max);
     return Odd[uniform(0, static_cast<int>(std::size(Odd)) - 1)];
 }
@@ -504,7 +505,7 @@ std::string Run::go() {
             stretch_ = steering_ ? uniform(20, 400) : uniform(5, 60);
         }
         Event e = randomEvent(Where::Outside);
-        if (index_ == o_.maxEvents) e = Event{Kind::Key, 27};
+        if (index_ == o_.maxEvents) e = Event{Kind::Key, Key::Esc};
         const int waitsBefore = w.waits;
         const Module1 before = m;
         const auto headBefore = g_.head();
