@@ -123,13 +123,11 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 }
 
 QtWindow::QtWindow() : widget_(std::make_unique<FormWidget>(*this)) {
-    tick_.setTimerType(Qt::PreciseTimer);
-    connect(&tick_, &QTimer::timeout, this, [this] { tick(); });
-    resume_.setSingleShot(true);
-    resume_.setTimerType(Qt::PreciseTimer);
-    connect(&resume_, &QTimer::timeout, this, [this] {
-        tick_.start(runningInterval_);
-        tick();
+    alarm_.setSingleShot(true);
+    alarm_.setTimerType(Qt::PreciseTimer);
+    connect(&alarm_, &QTimer::timeout, this, [this] {
+        if (beat_.fire()) tick();
+        syncTimer();
     });
     sinceStart_.start();
     wake_.setSingleShot(true);
@@ -187,8 +185,8 @@ void QtWindow::close() { widget_->close(); }
 
 void QtWindow::markClosed() {
     closed_ = true;
-    tick_.stop();
-    resume_.stop();
+    beat_.stop();
+    alarm_.stop();
     wake_.stop();
 }
 
@@ -236,37 +234,15 @@ void QtWindow::controlsChanged() {
 }
 
 void QtWindow::tick() {
-    nextTickDue_ = sinceStart_.elapsed() + runningInterval_;
     if (handlers_ != nullptr && !closed_) handlers_->Timer1_Timer();
 }
 
 void QtWindow::syncTimer() {
-    const Timer* t = scene_.timer;
-    if (t == nullptr) return;
-    const qint64 now = sinceStart_.elapsed();
-    if (t->interval() != runningInterval_) {
-        runningInterval_ = t->interval();
-        idle_ = t->idle();
-        resume_.stop();
-        tick_.stop();
-        nextTickDue_ = now + runningInterval_;
-        if (runningInterval_ > 0 && !idle_ && !closed_) tick_.start(runningInterval_);
-        return;
-    }
-    if (t->idle() == idle_ || runningInterval_ <= 0 || closed_) return;
-    idle_ = t->idle();
-    if (idle_) {
-        // A paused game wakes nobody up.
-        if (tick_.isActive()) nextTickDue_ = now + tick_.remainingTime();
-        tick_.stop();
-        resume_.stop();
-    } else {
-        // Back on the beat it would have kept: holding Space, which toggles
-        // the pause on every repeat, must not hold the worm still.
-        const qint64 late = now - nextTickDue_;
-        const qint64 wait = late <= 0 ? -late : (runningInterval_ - late % runningInterval_) % runningInterval_;
-        resume_.start(static_cast<int>(wait));
-    }
+    if (const Timer* t = scene_.timer) beat_.follow(t->interval(), t->idle());
+    if (const std::optional<int64_t> wait = beat_.untilNext())
+        alarm_.start(static_cast<int>(*wait));
+    else
+        alarm_.stop();
 }
 
 QPlainTextEdit& QtWindow::textBox() {

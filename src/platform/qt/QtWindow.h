@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/BeatTimer.h"
 #include "platform/Window.h"
 
 namespace worm {
@@ -80,16 +81,13 @@ private:
     void tick();
 
     std::unique_ptr<FormWidget> widget_;
-    QTimer tick_;
-    QTimer resume_;  // the first tick after an idle spell, on the old rhythm
     QElapsedTimer sinceStart_;
-    qint64 nextTickDue_ = 0;  // ms since start
+    BeatTimer beat_{[this] { return sinceStart_.elapsed(); }};
+    QTimer alarm_;  // rings when the beat's next tick falls due
     QTimer wake_;
     Scene scene_;
     FormEvents* handlers_ = nullptr;
     uint64_t textWrites_ = 0;  // the text box's writes already shown
-    int32_t runningInterval_ = 0;
-    bool idle_ = false;
     bool closed_ = false;
 };
 
