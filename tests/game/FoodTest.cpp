@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/TestHelpers.h"
+#include "rules/Step.h"
 
 namespace worm::testing {
 namespace {
@@ -130,9 +131,7 @@ void WallInCandidates(Game& g, Cell keep) {
     const WormTable& seg = g.m().Segments;
     for (int row = 1; row <= 17; ++row) {
         for (int col = 1; col <= 29; ++col) {
-            bool onWorm = false;
-            for (int i = 1; i <= seg.n(); ++i) onWorm |= seg(1, i) == row && seg(2, i) == col;
-            if (!onWorm && Cell{row, col} != keep) AddWall(g, row - 1, col - 1);
+            if (!OnWorm(seg, {row, col}) && Cell{row, col} != keep) AddWall(g, row - 1, col - 1);
         }
     }
 }

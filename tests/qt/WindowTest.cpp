@@ -14,6 +14,7 @@
 #include "platform/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
+#include "rules/Step.h"
 #include "platform/qt/QtWindow.h"
 #include "support/Fakes.h"
 
@@ -134,9 +135,9 @@ TEST_F(QtGame, LoadedMapShowsEveryWallOnItsCell) {
                 expected = Name(WallColour);
             else if (m.FoodRow == r + 1 && m.FoodCol == c + 1)
                 expected = Name(form.Shape2.fillColour());
-            for (int i = 1; i <= m.Segments.n(); ++i)
-                if (m.Segments(1, i) == r + 1 && m.Segments(2, i) == c + 1)
-                    expected = Name(i == 1 ? HeadColour : BodyColour);
+            const Cell cell{r + 1, c + 1};
+            if (OnWorm(m.Segments, cell))
+                expected = Name(SegmentCell(m.Segments, 1) == cell ? HeadColour : BodyColour);
             const QPoint p = CellCentre(r, c);
             EXPECT_EQ(PixelAt(image, p.x(), p.y()), expected) << "cell " << r << "," << c;
         }
