@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "model/Numbers.h"
+#include "platform/qt/FrameExtents.h"
 
 namespace worm {
 
@@ -93,14 +94,25 @@ void FormWidget::paintEvent(QPaintEvent* event) {
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    owner_.followFrame();
     if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
+}
+
+void FormWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Framing the window moves its client area: the frame may be known now.
+    owner_.followFrame();
 }
 
 void FormWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    // The game has one size: a manager that maximises or fullscreens it anyway
+    // gets the normal state back.
+    constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & Enlarged) setWindowState(windowState() & ~Enlarged);
     // Minimising and restoring are size changes to the game.
-    if (event->type() == QEvent::WindowStateChange && owner_.handlers() != nullptr && !owner_.closed())
-        owner_.handlers()->Form_Resize();
+    if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {
@@ -158,26 +170,54 @@ int QtWindow::clientWidth() const { return widget_->isMinimized() ? 0 : widget_-
 
 int QtWindow::clientHeight() const { return widget_->height(); }
 
-void QtWindow::setClientSize(int width, int height) { widget_->resize(width, height); }
+// Fixed size hints: window managers then offer no resizing, maximising or
+// fullscreen, and a drag of the border cannot leave another size behind.
+void QtWindow::setClientSize(int width, int height) { widget_->setFixedSize(width, height); }
+
+void QtWindow::setMinimumClientSize(int width, int height) { minimumClient_ = QSize(width, height); }
 
 void QtWindow::setOuterHeight(int twips) {
-    const int decoration = widget_->frameGeometry().height() - widget_->geometry().height();
-    const int height = PixelsFromTwips(twips) - decoration;
-    if (height != widget_->height()) widget_->resize(widget_->width(), height);
+    outer_.setHeight(PixelsFromTwips(twips));
+    fitToOuter();
 }
 
 void QtWindow::setOuterWidth(int twips) {
-    const int decoration = widget_->frameGeometry().width() - widget_->geometry().width();
-    const int width = PixelsFromTwips(twips) - decoration;
-    if (width != widget_->width()) widget_->resize(width, widget_->height());
+    outer_.setWidth(PixelsFromTwips(twips));
+    fitToOuter();
+}
+
+// The client area is the outer size less the decorations, but never smaller
+// than the game's layout: thick decorations make the window larger instead.
+void QtWindow::fitToOuter() {
+    QSize client = widget_->size();
+    if (outer_.height() > 0)
+        client.setHeight(std::max(minimumClient_.height(), outer_.height() - frame_.top() - frame_.bottom()));
+    if (outer_.width() > 0)
+        client.setWidth(std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
+    if (widget_->minimumSize() != client || widget_->maximumSize() != client) widget_->setFixedSize(client);
+}
+
+void QtWindow::followFrame() {
+    const QWindow* handle = widget_->windowHandle();
+    if (handle == nullptr || !widget_->isVisible()) return;
+    // No margins yet means the manager has not framed the window yet; the
+    // extents it announced before mapping stand until it has.
+    const QMargins margins = handle->frameMargins();
+    if (margins.isNull() || margins == frame_) return;
+    frame_ = margins;
+    fitToOuter();
 }
 
 void QtWindow::show() {
     if (widget_->isVisible() || closed_) return;
+    // Known before mapping, the frame lets the window open at its final size.
+    widget_->winId();
+    if (const auto extents = RequestFrameExtents(*widget_->windowHandle())) frame_ = *extents;
     // Opens in the middle of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        widget_->move(area.center() - widget_->rect().center());
+        const QSize outer = widget_->size().grownBy(frame_);
+        widget_->move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
     }
     widget_->show();
     widget_->activateWindow();
@@ -194,6 +234,7 @@ void QtWindow::markClosed() {
 
 void QtWindow::handlePendingEvents(double maxWait) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    followFrame();
     if (closed_ || maxWait <= 0) return;
     // Sleep until the next event, or the end of the wait at the latest.
     wake_.start(static_cast<int>(std::ceil(maxWait * 1000)));

@@ -31,6 +31,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -52,6 +53,7 @@ public:
     int clientWidth() const override;
     int clientHeight() const override;
     void setClientSize(int width, int height) override;
+    void setMinimumClientSize(int width, int height) override;
     void setOuterHeight(int twips) override;
     void setOuterWidth(int twips) override;
     void show() override;
@@ -68,6 +70,8 @@ public:
     const Scene& scene() const { return scene_; }
     FormEvents* handlers() const { return handlers_; }
     void markClosed();
+    // Sizes the client again when the decorations round it have changed.
+    void followFrame();
 
     // Qt's key to the game's key code.
     static int16_t KeyCode(const class QKeyEvent& event);
@@ -77,9 +81,13 @@ protected:
 
 private:
     void syncTimer();
+    void fitToOuter();
     void tick();
 
     std::unique_ptr<FormWidget> widget_;
+    QSize outer_;          // the outer size the game asked for, in pixels
+    QSize minimumClient_;  // what the game's layout needs
+    QMargins frame_;       // the decorations, as last known
     QTimer tick_;
     QTimer resume_;  // the first tick after an idle spell, on the old rhythm
     QElapsedTimer sinceStart_;
