@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWindow>
 #include <cmath>
 
@@ -21,6 +25,23 @@ namespace {
 
 QColor ToQColor(uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
+// The largest font, up to the button's own, whose caption fits the space the
+// style leaves for it: a small button must not clip its caption.
+QFont FittingFont(const QPushButton& button, const QString& caption) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = caption;
+    // A little air between the caption and the bevel.
+    constexpr int Air = 4;
+    const int room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width() - Air;
+    QFont font = QApplication::font(&button);
+    constexpr double Smallest = 5;
+    while (font.pointSizeF() > Smallest && QFontMetrics(font).horizontalAdvance(caption) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
 // Figures sit on whole pixels: a half-pixel offset falls to the pixel above
 // or left, which lines segments and food up with the walls.
 QRect Snapped(const Box& b) {
@@ -28,24 +49,45 @@ QRect Snapped(const Box& b) {
                  static_cast<int>(std::lround(b.width)), static_cast<int>(std::lround(b.height)));
 }
 
+// The outline is the figure's outermost pixel ring, filled rather than
+// stroked: a stroke centred on the edge lands half a pixel off, which at two
+// device pixels to one shifts every outline and thins one side.
 void Paint(QPainter& p, const Shape& s) {
     if (!s.visible()) return;
     const QRect r = Snapped(s.figure());
     if (r.isEmpty()) return;
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(s.solid() ? QBrush(ToQColor(s.fillColour())) : Qt::NoBrush);
+    const QColor fill = ToQColor(s.fillColour());
     if (s.kind() == ShapeKind::Rectangle) {
         // Straight edges need no smoothing and stay crisp.
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        if (s.solid()) {
+            p.fillRect(r, Qt::black);
+            p.fillRect(r.adjusted(1, 1, -1, -1), fill);
+        } else {
+            p.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::black);
+            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
+            p.fillRect(QRect(r.left(), r.top(), 1, r.height()), Qt::black);
+            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), Qt::black);
+        }
         return;
     }
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF inner = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (s.kind() == ShapeKind::Circle)
-        p.drawEllipse(inner);
-    else
-        p.drawRoundedRect(inner, r.width() / 4.0, r.height() / 4.0);
+    const auto figure = [&](const QRectF& box) {
+        QPainterPath path;
+        if (s.kind() == ShapeKind::Circle)
+            path.addEllipse(box);
+        else
+            path.addRoundedRect(box, r.width() / 4.0 - (r.width() - box.width()) / 2, r.height() / 4.0 - (r.height() - box.height()) / 2);
+        return path;
+    };
+    const QPainterPath outer = figure(QRectF(r));
+    const QPainterPath inner = figure(QRectF(r).adjusted(1, 1, -1, -1));
+    if (s.solid()) {
+        p.fillPath(outer, Qt::black);
+        p.fillPath(inner, fill);
+    } else {
+        p.fillPath(outer.subtracted(inner), Qt::black);
+    }
 }
 
 int16_t ButtonCode(Qt::MouseButton b) {
@@ -245,6 +287,17 @@ void QtWindow::handlePendingEvents(double maxWait) {
 void QtWindow::messageBox(const std::string& prompt) {
     QMessageBox box(QMessageBox::NoIcon, "Worm", QString::fromStdString(prompt), QMessageBox::Ok,
                     widget_.get());
+    // Wide enough that a window manager shows the title "Worm" whole, however
+    // short the prompt.
+    constexpr int MinimumWidth = 240;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    // The box takes the keyboard as it appears, so Return closes it at once.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     box.exec();
 }
 
@@ -256,8 +309,12 @@ void QtWindow::invalidate(const Box& area) {
 void QtWindow::controlsChanged() {
     if (const PushButton* b = scene_.button) {
         const QRect g = Snapped(b->box());
-        widget_->command1.setGeometry(g);
-        widget_->command1.setText(QString::fromStdString(b->caption()));
+        const QString caption = QString::fromStdString(b->caption());
+        if (widget_->command1.geometry() != g || widget_->command1.text() != caption) {
+            widget_->command1.setGeometry(g);
+            widget_->command1.setText(caption);
+            widget_->command1.setFont(FittingFont(widget_->command1, caption));
+        }
         // Qt keeps an inactive window's focus on a button it hides, and the
         // first Space of the game would click it: the focus goes to the form.
         if (!b->visible() && widget_->focusWidget() == &widget_->command1) widget_->setFocus();
@@ -265,12 +322,10 @@ void QtWindow::controlsChanged() {
     }
     if (const TextBox* t = scene_.textBox; t != nullptr && (t->visible() || widget_->text1)) {
         QPlainTextEdit& box = textBox();
-        // Only a new write replaces the box's text; other changes leave what
-        // the player typed there.
-        if (t->writes() != textWrites_) {
-            textWrites_ = t->writes();
-            box.setPlainText(QString::fromStdString(t->text()));
-        }
+        // The stored text follows what the player types, so this writes the
+        // box only when the game has set a new text.
+        const QString text = QString::fromStdString(t->text());
+        if (box.toPlainText() != text) box.setPlainText(text);
         box.setVisible(t->visible());
     }
     syncTimer();
@@ -324,7 +379,6 @@ QPlainTextEdit& QtWindow::textBox() {
         if (TextBox* t = scene_.textBox) {
             box->setGeometry(Snapped(t->box()));
             box->setPlainText(QString::fromStdString(t->text()));
-            textWrites_ = t->writes();
             // What the player types is the box's text from now on.
             connect(box.get(), &QPlainTextEdit::textChanged, this, [this, t] {
                 t->typed(widget_->text1->toPlainText().toStdString());

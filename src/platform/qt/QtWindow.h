@@ -95,7 +95,6 @@ private:
     QTimer wake_;
     Scene scene_;
     FormEvents* handlers_ = nullptr;
-    uint64_t textWrites_ = 0;  // the text box's writes already shown
     int32_t runningInterval_ = 0;
     bool idle_ = false;
     bool closed_ = false;
