@@ -24,6 +24,8 @@ Form1::Form1(Window& window, Clock& clock, Random& random)
       clock_(clock),
       random_(random) {
     window_.setClientSize(PixelsFromTwips(9156), PixelsFromTwips(6744));
+    // The field frame reaches x 599 and Command1 y 408, whatever the decorations take.
+    window_.setMinimumClientSize(600, 409);
     window_.setCaption("Worm");
     // Food under the body, walls over both (an editor wall covers what it is
     // put on), and the head above everything, so a crash shows where it hit.

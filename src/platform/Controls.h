@@ -48,21 +48,16 @@ public:
         : Control(box, visible, surface), text_(std::move(text)) {}
     const std::string& text() const { return text_; }
 
-    // Replaces the whole text, even with the same text: what was typed goes.
+    // Replaces the whole text, also what the player typed since.
     void setText(std::string text) {
-        text_ = std::move(text);
-        ++writes_;
-        changed();
+        if (text != text_) text_ = std::move(text), changed();
     }
-    // How many times setText ran; the window writes its box when this moves.
-    uint64_t writes() const { return writes_; }
 
     // The real box's text after the player edited it; nothing to write back.
     void typed(std::string text) { text_ = std::move(text); }
 
 private:
     std::string text_;
-    uint64_t writes_ = 0;
 };
 
 // A periodic timer; an interval of 0 delivers no ticks.

@@ -56,6 +56,8 @@ public:
     virtual int clientWidth() const = 0;
     virtual int clientHeight() const = 0;
     virtual void setClientSize(int width, int height) = 0;
+    // The outer size set below never leaves less client area than this.
+    virtual void setMinimumClientSize(int width, int height) = 0;
     virtual void setOuterHeight(int twips) = 0;
     virtual void setOuterWidth(int twips) = 0;
 

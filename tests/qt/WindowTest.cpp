@@ -328,5 +328,143 @@ TEST_F(QtGame, GameOverBoxThenTheWindowCloses) {
     EXPECT_FALSE(widget().isVisible());
 }
 
+// The game has one size: a border drag, a maximise or a fullscreen request
+// leaves the window as it was, in its normal state.
+TEST_F(QtGame, KeepsOneSizeWhateverTheDesktopAsks) {
+    form.Form_Load();
+    const QSize client = widget().size();
+    ASSERT_EQ(widget().frameGeometry().size(), QSize(608, 450));
+    // Fixed size hints tell window managers not to offer resizing at all.
+    EXPECT_EQ(widget().minimumSize(), client);
+    EXPECT_EQ(widget().maximumSize(), client);
+
+    const struct {
+        const char* what;
+        void (*ask)(FormWidget&);
+    } requests[] = {
+        {"drag", [](FormWidget& w) { w.resize(700, 300); }},
+        {"maximise", [](FormWidget& w) { w.setWindowState(Qt::WindowMaximized); }},
+        {"fullscreen", [](FormWidget& w) { w.setWindowState(Qt::WindowFullScreen); }},
+        {"both", [](FormWidget& w) { w.setWindowState(Qt::WindowMaximized | Qt::WindowFullScreen); }},
+    };
+    for (const auto& r : requests) {
+        r.ask(widget());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(widget().windowState(), Qt::WindowNoState) << r.what;
+        EXPECT_EQ(widget().size(), client) << r.what;
+        EXPECT_EQ(widget().frameGeometry().size(), QSize(608, 450)) << r.what;
+    }
+}
+
+// A crash shows where it happened: the head is drawn over a wall on its cell,
+// while an editor wall still covers the body.
+TEST_F(QtGame, HeadShowsAboveAWallAndAWallAboveTheBody) {
+    DuringFirstLoad([this] {
+        ClickOnCell(9, 10);  // the start head's cell
+        ClickOnCell(9, 5);   // a body cell
+    });
+    form.Form_Load();
+    ASSERT_TRUE(ranDuringLoad);
+    ASSERT_NE(form.state.Field(9, 10), 0);
+    ASSERT_NE(form.state.Field(9, 5), 0);
+
+    const QImage image = Grab();
+    const QPoint head = CellCentre(9, 10);
+    const QPoint body = CellCentre(9, 5);
+    EXPECT_EQ(PixelAt(image, head.x(), head.y()), Name(HeadColour));
+    EXPECT_EQ(PixelAt(image, body.x(), body.y()), Name(WallColour));
+}
+
+// What the player types into Text1 stays until the next export, which
+// replaces it even when the grid has not changed.
+TEST_F(QtGame, TypedTextStaysUntilTheNextExport) {
+    DuringFirstLoad([this] { QTest::mouseClick(&widget().command1, Qt::LeftButton); });
+    form.Form_Load();
+    ASSERT_TRUE(ranDuringLoad);
+    QPlainTextEdit& box = window.textBox();
+    const QString exported(MapLength, '0');
+    ASSERT_EQ(box.toPlainText(), exported);
+
+    box.setFocus();
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&box, "typed");
+    ASSERT_EQ(box.toPlainText(), exported + "typed");
+    EXPECT_EQ(form.Text1.text(), (exported + "typed").toStdString());
+
+    // Space pauses the game through the key preview, and is typed as well.
+    QTest::keyClick(handle(), Qt::Key_Space);
+    ASSERT_EQ(form.state.Paused, -1);
+    QTest::keyClick(handle(), Qt::Key_Space);
+    ASSERT_EQ(form.state.Paused, 0);
+    EXPECT_EQ(box.toPlainText(), exported + "typed  ");
+
+    form.Command1_Click();
+    EXPECT_EQ(box.toPlainText(), exported);
+    EXPECT_EQ(form.Text1.text(), exported.toStdString());
+}
+
+// "Command1" fits its 49 by 25 button: the caption's ink is as wide as the
+// caption in the button's font, so nothing of it is clipped.
+TEST_F(QtGame, ButtonCaptionIsNotClipped) {
+    QPushButton& button = widget().command1;
+    ASSERT_EQ(button.size(), QSize(49, 25));
+    const QImage image = button.grab().toImage();
+    // Dark ink inside the button's 1-pixel border: the caption's letters.
+    int left = image.width(), right = -1;
+    for (int y = 1; y < image.height() - 1; ++y)
+        for (int x = 1; x < image.width() - 1; ++x)
+            if (qGray(image.pixel(x, y)) < 110) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left) << "no caption drawn";
+    const int full = QFontMetrics(button.font()).boundingRect(button.text()).width();
+    EXPECT_GE(right - left + 1, full - 1) << "the caption is clipped";
+    // With a little air on both sides.
+    EXPECT_GE(left, 3);
+    EXPECT_LE(right, image.width() - 4);
+}
+
+struct BoxAnswer {
+    const char* name;
+    void (*answer)(QMessageBox&);
+};
+void PrintTo(const BoxAnswer& a, std::ostream* os) { *os << a.name; }
+
+class QtGameOverBox : public QtGame, public ::testing::WithParamInterface<BoxAnswer> {};
+
+// The box takes the keyboard as it opens, is wide enough for its title, and
+// each way a real box is closed ends the game.
+TEST_P(QtGameOverBox, TakesTheKeyboardAndEndsTheGame) {
+    DuringFirstLoad([this] { ClickOnCell(9, 11); });  // a wall where the head goes first
+    form.Form_Load();
+    ASSERT_TRUE(ranDuringLoad);
+
+    bool focused = false;
+    int width = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        if (QApplication::activeWindow() != box) return;  // not yet focused
+        poll.stop();
+        focused = true;
+        width = box->width();
+        GetParam().answer(*box);
+    });
+    poll.start(10);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.closed(); }, Patience))
+        << "the box was never focused, or its answer left the game running";
+    EXPECT_TRUE(focused);
+    EXPECT_GE(width, 240);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, QtGameOverBox,
+    ::testing::Values(
+        BoxAnswer{"Ok", [](QMessageBox& b) { b.button(QMessageBox::Ok)->click(); }},
+        BoxAnswer{"Return", [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Return); }},
+        BoxAnswer{"Escape", [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Escape); }},
+        BoxAnswer{"CloseBox", [](QMessageBox& b) { b.close(); }}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace worm::testing

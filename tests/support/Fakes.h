@@ -54,7 +54,8 @@ public:
     int ticksDelivered = 0;
     std::string title;
     std::vector<std::string> messages;
-    std::vector<std::pair<char, int>> outerSizeLog;  // ('H' | 'W', twips)
+    std::vector<std::pair<char, int>> outerSizeLog;
+    std::pair<int, int> minimumClient{0, 0};  // ('H' | 'W', twips)
     std::vector<Box> invalidated;
     Scene scene;
     FormEvents* handlers = nullptr;
@@ -76,6 +77,7 @@ public:
     int clientWidth() const override { return minimised ? 0 : clientW; }
     int clientHeight() const override { return clientH; }
     void setClientSize(int width, int height) override;
+    void setMinimumClientSize(int width, int height) override { minimumClient = {width, height}; }
     void setOuterHeight(int twips) override;
     void setOuterWidth(int twips) override;
     void show() override;

@@ -3,15 +3,20 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWindow>
 #include <cmath>
 
+#include "platform/qt/FrameExtents.h"
 #include "rules/Numbers.h"
 
 namespace worm {
@@ -20,6 +25,23 @@ namespace {
 
 QColor ToQColor(uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
+// The largest font, up to the button's own, whose caption fits the space the
+// style leaves for it: a small button must not clip its caption.
+QFont FittingFont(const QPushButton& button, const QString& caption) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = caption;
+    // A little air between the caption and the bevel.
+    constexpr int Air = 4;
+    const int room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width() - Air;
+    QFont font = QApplication::font(&button);
+    constexpr double Smallest = 5;
+    while (font.pointSizeF() > Smallest && QFontMetrics(font).horizontalAdvance(caption) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
 // Figures sit on whole pixels: a half-pixel offset falls to the pixel above
 // or left, which lines segments and food up with the walls.
 QRect Snapped(const Box& b) {
@@ -27,24 +49,45 @@ QRect Snapped(const Box& b) {
                  static_cast<int>(std::lround(b.width)), static_cast<int>(std::lround(b.height)));
 }
 
+// The outline is the figure's outermost pixel ring, filled rather than
+// stroked: a stroke centred on the edge lands half a pixel off, which at two
+// device pixels to one shifts every outline and thins one side.
 void Paint(QPainter& p, const Shape& s) {
     if (!s.visible()) return;
     const QRect r = Snapped(s.figure());
     if (r.isEmpty()) return;
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(s.solid() ? QBrush(ToQColor(s.fillColour())) : Qt::NoBrush);
+    const QColor fill = ToQColor(s.fillColour());
     if (s.kind() == ShapeKind::Rectangle) {
         // Straight edges need no smoothing and stay crisp.
         p.setRenderHint(QPainter::Antialiasing, false);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        if (s.solid()) {
+            p.fillRect(r, Qt::black);
+            p.fillRect(r.adjusted(1, 1, -1, -1), fill);
+        } else {
+            p.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::black);
+            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
+            p.fillRect(QRect(r.left(), r.top(), 1, r.height()), Qt::black);
+            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), Qt::black);
+        }
         return;
     }
     p.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF inner = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (s.kind() == ShapeKind::Circle)
-        p.drawEllipse(inner);
-    else
-        p.drawRoundedRect(inner, r.width() / 4.0, r.height() / 4.0);
+    const auto figure = [&](const QRectF& box) {
+        QPainterPath path;
+        if (s.kind() == ShapeKind::Circle)
+            path.addEllipse(box);
+        else
+            path.addRoundedRect(box, r.width() / 4.0 - (r.width() - box.width()) / 2, r.height() / 4.0 - (r.height() - box.height()) / 2);
+        return path;
+    };
+    const QPainterPath outer = figure(QRectF(r));
+    const QPainterPath inner = figure(QRectF(r).adjusted(1, 1, -1, -1));
+    if (s.solid()) {
+        p.fillPath(outer, Qt::black);
+        p.fillPath(inner, fill);
+    } else {
+        p.fillPath(outer.subtracted(inner), Qt::black);
+    }
 }
 
 int16_t ButtonCode(Qt::MouseButton b) {
@@ -93,14 +136,25 @@ void FormWidget::paintEvent(QPaintEvent* event) {
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    owner_.followFrame();
     if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
+}
+
+void FormWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Framing the window moves its client area: the frame may be known now.
+    owner_.followFrame();
 }
 
 void FormWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    // The game has one size: a manager that maximises or fullscreens it anyway
+    // gets the normal state back.
+    constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & Enlarged) setWindowState(windowState() & ~Enlarged);
     // Minimising and restoring are size changes to the game.
-    if (event->type() == QEvent::WindowStateChange && owner_.handlers() != nullptr && !owner_.closed())
-        owner_.handlers()->Form_Resize();
+    if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {
@@ -156,26 +210,54 @@ int QtWindow::clientWidth() const { return widget_->isMinimized() ? 0 : widget_-
 
 int QtWindow::clientHeight() const { return widget_->height(); }
 
-void QtWindow::setClientSize(int width, int height) { widget_->resize(width, height); }
+// Fixed size hints: window managers then offer no resizing, maximising or
+// fullscreen, and a drag of the border cannot leave another size behind.
+void QtWindow::setClientSize(int width, int height) { widget_->setFixedSize(width, height); }
+
+void QtWindow::setMinimumClientSize(int width, int height) { minimumClient_ = QSize(width, height); }
 
 void QtWindow::setOuterHeight(int twips) {
-    const int decoration = widget_->frameGeometry().height() - widget_->geometry().height();
-    const int height = PixelsFromTwips(twips) - decoration;
-    if (height != widget_->height()) widget_->resize(widget_->width(), height);
+    outer_.setHeight(PixelsFromTwips(twips));
+    fitToOuter();
 }
 
 void QtWindow::setOuterWidth(int twips) {
-    const int decoration = widget_->frameGeometry().width() - widget_->geometry().width();
-    const int width = PixelsFromTwips(twips) - decoration;
-    if (width != widget_->width()) widget_->resize(width, widget_->height());
+    outer_.setWidth(PixelsFromTwips(twips));
+    fitToOuter();
+}
+
+// The client area is the outer size less the decorations, but never smaller
+// than the game's layout: thick decorations make the window larger instead.
+void QtWindow::fitToOuter() {
+    QSize client = widget_->size();
+    if (outer_.height() > 0)
+        client.setHeight(std::max(minimumClient_.height(), outer_.height() - frame_.top() - frame_.bottom()));
+    if (outer_.width() > 0)
+        client.setWidth(std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
+    if (widget_->minimumSize() != client || widget_->maximumSize() != client) widget_->setFixedSize(client);
+}
+
+void QtWindow::followFrame() {
+    const QWindow* handle = widget_->windowHandle();
+    if (handle == nullptr || !widget_->isVisible()) return;
+    // No margins yet means the manager has not framed the window yet; the
+    // extents it announced before mapping stand until it has.
+    const QMargins margins = handle->frameMargins();
+    if (margins.isNull() || margins == frame_) return;
+    frame_ = margins;
+    fitToOuter();
 }
 
 void QtWindow::show() {
     if (widget_->isVisible() || closed_) return;
+    // Known before mapping, the frame lets the window open at its final size.
+    widget_->winId();
+    if (const auto extents = RequestFrameExtents(*widget_->windowHandle())) frame_ = *extents;
     // Opens in the middle of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        widget_->move(area.center() - widget_->rect().center());
+        const QSize outer = widget_->size().grownBy(frame_);
+        widget_->move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
     }
     widget_->show();
     widget_->activateWindow();
@@ -192,6 +274,7 @@ void QtWindow::markClosed() {
 
 void QtWindow::handlePendingEvents(double maxWait) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    followFrame();
     if (closed_ || maxWait <= 0) return;
     // Sleep until the next event, or the end of the wait at the latest.
     wake_.start(static_cast<int>(std::ceil(maxWait * 1000)));
@@ -202,6 +285,17 @@ void QtWindow::handlePendingEvents(double maxWait) {
 void QtWindow::messageBox(const std::string& prompt) {
     QMessageBox box(QMessageBox::NoIcon, "Worm", QString::fromStdString(prompt), QMessageBox::Ok,
                     widget_.get());
+    // Wide enough that a window manager shows the title "Worm" whole, however
+    // short the prompt.
+    constexpr int MinimumWidth = 240;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    // The box takes the keyboard as it appears, so Return closes it at once.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     box.exec();
 }
 
@@ -213,8 +307,12 @@ void QtWindow::invalidate(const Box& area) {
 void QtWindow::controlsChanged() {
     if (const PushButton* b = scene_.button) {
         const QRect g = Snapped(b->box());
-        widget_->command1.setGeometry(g);
-        widget_->command1.setText(QString::fromStdString(b->caption()));
+        const QString caption = QString::fromStdString(b->caption());
+        if (widget_->command1.geometry() != g || widget_->command1.text() != caption) {
+            widget_->command1.setGeometry(g);
+            widget_->command1.setText(caption);
+            widget_->command1.setFont(FittingFont(widget_->command1, caption));
+        }
         // Qt keeps an inactive window's focus on a button it hides, and the
         // first Space of the game would click it: the focus goes to the form.
         if (!b->visible() && widget_->focusWidget() == &widget_->command1) widget_->setFocus();
@@ -222,12 +320,10 @@ void QtWindow::controlsChanged() {
     }
     if (const TextBox* t = scene_.textBox; t != nullptr && (t->visible() || widget_->text1)) {
         QPlainTextEdit& box = textBox();
-        // Only a new write replaces the box's text; other changes leave what
-        // the player typed there.
-        if (t->writes() != textWrites_) {
-            textWrites_ = t->writes();
-            box.setPlainText(QString::fromStdString(t->text()));
-        }
+        // The stored text follows what the player types, so this writes the
+        // box only when the game has set a new text.
+        const QString text = QString::fromStdString(t->text());
+        if (box.toPlainText() != text) box.setPlainText(text);
         box.setVisible(t->visible());
     }
     syncTimer();
@@ -259,7 +355,6 @@ QPlainTextEdit& QtWindow::textBox() {
         if (TextBox* t = scene_.textBox) {
             box->setGeometry(Snapped(t->box()));
             box->setPlainText(QString::fromStdString(t->text()));
-            textWrites_ = t->writes();
             // What the player types is the box's text from now on.
             connect(box.get(), &QPlainTextEdit::textChanged, this, [this, t] {
                 t->typed(widget_->text1->toPlainText().toStdString());

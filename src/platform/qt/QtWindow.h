@@ -32,6 +32,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -53,6 +54,7 @@ public:
     int clientWidth() const override;
     int clientHeight() const override;
     void setClientSize(int width, int height) override;
+    void setMinimumClientSize(int width, int height) override;
     void setOuterHeight(int twips) override;
     void setOuterWidth(int twips) override;
     void show() override;
@@ -69,6 +71,8 @@ public:
     const Scene& scene() const { return scene_; }
     FormEvents* handlers() const { return handlers_; }
     void markClosed();
+    // Sizes the client again when the decorations round it have changed.
+    void followFrame();
 
     // Qt's key to the game's key code.
     static int16_t KeyCode(const class QKeyEvent& event);
@@ -78,16 +82,19 @@ protected:
 
 private:
     void syncTimer();
+    void fitToOuter();
     void tick();
 
     std::unique_ptr<FormWidget> widget_;
+    QSize outer_;          // the outer size the game asked for, in pixels
+    QSize minimumClient_;  // what the game's layout needs
+    QMargins frame_;       // the decorations, as last known
     QElapsedTimer sinceStart_;
     BeatTimer beat_{[this] { return sinceStart_.elapsed(); }};
     QTimer alarm_;  // rings when the beat's next tick falls due
     QTimer wake_;
     Scene scene_;
     FormEvents* handlers_ = nullptr;
-    uint64_t textWrites_ = 0;  // the text box's writes already shown
     bool closed_ = false;
 };
 

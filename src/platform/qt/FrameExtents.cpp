@@ -1,0 +1,94 @@
+#include "platform/qt/FrameExtents.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#ifdef WORM_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+#endif
+
+namespace worm {
+
+#ifdef WORM_HAVE_XCB
+namespace {
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// Up to `count` 32-bit values of a property; empty when it is not there.
+std::vector<uint32_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name,
+                               xcb_atom_t type, uint32_t count) {
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, count), nullptr));
+    if (!reply || reply->format != 32 || reply->type != type) return {};
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return {data, data + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+// A window manager runs that answers a request for frame extents: its check
+// window names itself, and it lists the request as supported.
+bool ManagerAnswersRequests(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request) {
+    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const auto child = Property(c, root, check, XCB_ATOM_WINDOW, 1);
+    if (child.empty() || Property(c, child[0], check, XCB_ATOM_WINDOW, 1) != child) return false;
+    for (const uint32_t atom : Property(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096))
+        if (atom == request) return true;
+    return false;
+}
+
+}  // namespace
+#endif
+
+std::optional<QMargins> RequestFrameExtents([[maybe_unused]] QWindow& window) {
+#ifdef WORM_HAVE_XCB
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+    if (c == nullptr) return std::nullopt;
+    const auto wid = static_cast<xcb_window_t>(window.winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!ManagerAnswersRequests(c, root, request)) return std::nullopt;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = wid;
+    message.type = request;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+
+    // The manager sets _NET_FRAME_EXTENTS on the window in answer, in a few
+    // milliseconds; one that never does costs a quarter of a second once.
+    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    do {
+        const auto e = Property(c, wid, extents, XCB_ATOM_CARDINAL, 4);
+        if (e.size() == 4)  // left, right, top, bottom
+            return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                            static_cast<int>(e[3]));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < deadline);
+#endif
+    return std::nullopt;
+}
+
+}  // namespace worm
