@@ -37,9 +37,8 @@ public:
     void Command1_Click() override;
     void Timer1_Timer() override;
 
-    // Procedures the handlers call.
+    // Procedures the handlers call; tests call them too, to set a scene.
     void Draw_Worm1();
-    void Draw_Worm2();
     void Draw_Fud1();
     void Contur_Load();
 
@@ -53,11 +52,12 @@ public:
     TextBox Text1;
     Timer Timer1;
 
-    Window& window() { return window_; }
     const Window& window() const { return window_; }
     bool loading() const { return loading_; }
 
 private:
+    // Only the tick moves the tail's shape to the head.
+    void Draw_Worm2();
     void Randomize();
     // The pause flag, and with it whether the timer's ticks would do anything.
     void SetPaused(int16_t paused);
