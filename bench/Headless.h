@@ -23,6 +23,7 @@ public:
         width_ = width;
         height_ = height;
     }
+    void setMinimumClientSize(int, int) override {}
     void setOuterHeight(int) override {}
     void setOuterWidth(int) override {}
     void show() override {}
