@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "game/Form1.h"
+#include "rules/FlyIn.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "rules/Numbers.h"
@@ -15,18 +15,6 @@ struct Target {
     int16_t top;
     int16_t left;
 };
-
-// Moves one coordinate a frame's step toward its target; true if it stepped.
-template <typename Get, typename Set>
-bool StepToward(Get get, Set set, double target) {
-    const double distance = target - get();
-    if (std::fabs(distance) < 10) {
-        set(target);
-        return false;
-    }
-    set(get() + (distance > 0 ? 15 : -15));
-    return true;
-}
 
 }  // namespace
 
@@ -59,9 +47,9 @@ void Form1::Contur_Load() {
                 Shape& wall = Shape4.create(m.WallCount);
                 wallTargets.push_back({WallTop(m, r), WallLeft(m, c)});
                 Randomize();
-                wall.setTop(Int16(m.FieldRows * m.CellSize) * random_.next() + WallOffset);
+                wall.setTop(WallStartTop(m, random_.next()));
                 Randomize();
-                wall.setLeft(m.FieldCols * m.CellSize * random_.next());
+                wall.setLeft(WallStartLeft(m, random_.next()));
                 wall.setVisible(true);
             } else {
                 m.Field(r, c) = 0;
@@ -85,8 +73,11 @@ void Form1::Contur_Load() {
             if (!Shape4.exists(k)) continue;
             Shape& wall = Shape4(k);
             const Target& t = wallTargets[static_cast<size_t>(k - 1)];
-            moved |= StepToward([&] { return wall.top(); }, [&](double v) { wall.setTop(v); }, t.top);
-            moved |= StepToward([&] { return wall.left(); }, [&](double v) { wall.setLeft(v); }, t.left);
+            const FlyStep down = FlyInStep(wall.top(), t.top);
+            wall.setTop(down.to);
+            const FlyStep across = FlyInStep(wall.left(), t.left);
+            wall.setLeft(across.to);
+            moved |= down.stepped || across.stepped;
         }
     }
 

@@ -32,6 +32,13 @@ inline double FigureTop(const Module1& m, int row) {
 inline int16_t WallTop(const Module1& m, int r) { return Int16(r * m.CellSize + WallOffset); }
 inline int16_t WallLeft(const Module1& m, int c) { return Int16(c * m.CellSize); }
 
+// Where a wall starts its fly-in, for a draw u from [0, 1): anywhere over
+// the field, not snapped to pixels.
+inline double WallStartTop(const Module1& m, double u) {
+    return Int16(m.FieldRows * m.CellSize) * u + WallOffset;
+}
+inline double WallStartLeft(const Module1& m, double u) { return m.FieldCols * m.CellSize * u; }
+
 // The editor maps the pointer with the client area's current size, not the
 // cell size: cells start 9 px in, and the rows share the height less 60 px,
 // the columns the width less 10 px.

@@ -43,6 +43,24 @@ TEST(Geometry, ShapesStandOnTheirCellsAndWallsFourteenPixelsLower) {
     }
 }
 
+// The top is a 16-bit product; the left is not.
+TEST(Geometry, WallsStartTheirFlyInAnywhereOverTheField) {
+    const struct {
+        int16_t cellSize;
+        double u, top, left;
+    } cases[] = {
+        {20, 0, 14, 0},
+        {20, 0.5, 194, 300},
+        {20, 0.999, 373.64, 599.4},
+        {2000, 0.5, 16397.5, 30000},
+    };
+    for (const auto& c : cases) {
+        const Module1 m = Field(c.cellSize);
+        EXPECT_DOUBLE_EQ(WallStartTop(m, c.u), c.top) << c.cellSize << " " << c.u;
+        EXPECT_DOUBLE_EQ(WallStartLeft(m, c.u), c.left) << c.cellSize << " " << c.u;
+    }
+}
+
 // 1210 by 870 pixels: cells 40 wide and 45 high from (9, 9), whatever the cell size.
 TEST(EditorCell, MapsThePointerByTheClientSize) {
     const struct {
