@@ -3,10 +3,11 @@
 #include <random>
 
 #include "form/Form1.h"
+#include "platform/qt/Application.h"
 #include "platform/qt/QtWindow.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    const auto app = worm::OpenApplication(argc, argv);
     QApplication::setApplicationName("Worm");
     QApplication::setWindowIcon(QIcon(":/worm.png"));
     // Ties the window to worm.desktop on desktops that match them by name.
