@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   fonts-dejavu-core desktop-file-utils valgrind time
+  dpkg-dev debhelper lintian appstream man-db qt6-wayland
 )
 
 missing=()
