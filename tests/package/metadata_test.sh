@@ -2,8 +2,9 @@
 # What the package is made of, checked in the build tree without installing:
 # the command line works without a display and hands Qt its options; the
 # program, the AppStream release, the manual page and debian/changelog name
-# the one version that CMake's project() keeps; the AppStream metadata, the
-# desktop entry and the manual page pass the checks Debian's tools apply.
+# the one version that CMake's project() keeps; the AppStream metadata with
+# the desktop entry it launches, and the manual page, pass the checks of
+# Debian's tools.
 #   metadata_test.sh <source dir> <build dir> <path to worm>
 set -euo pipefail
 src=${1:?usage: $0 <source dir> <build dir> <path to worm>}
@@ -65,8 +66,6 @@ done
 cmake --install "$build" --prefix "$work/root/usr" >/dev/null
 appstreamcli validate-tree --no-net --strict --explain "$work/root" ||
   fail "appstreamcli validate-tree found problems"
-desktop-file-validate "$work/root/usr/share/applications/org.example.worm.desktop" ||
-  fail "desktop-file-validate found problems"
 
 # As lintian reads a manual page: every groff warning is a fault.
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
