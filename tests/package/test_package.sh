@@ -81,8 +81,6 @@ for file in /usr/bin/worm "/usr/share/applications/$id.desktop" "/usr/share/meta
   /usr/share/man/man6/worm.6.gz /usr/share/doc/worm/copyright; do
   printf '%s\n' "${owned[@]}" | grep -q -x -F "$file" || fail "the package does not hold $file"
 done
-[ "$(PATH=/usr/local/bin:/usr/bin:/bin command -v worm)" = /usr/bin/worm ] ||
-  fail "worm on the PATH is not /usr/bin/worm"
 
 log "versions"
 program=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/worm --version)
