@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev
   qt6-wayland weston openbox xfwm4 dbus-daemon wmctrl
   fonts-dejavu-core desktop-file-utils valgrind time
+  dpkg-dev debhelper lintian appstream man-db
 )
 
 missing=()

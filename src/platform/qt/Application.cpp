@@ -55,7 +55,13 @@ bool ReportsTheChoice(const QMessageLogContext& context, const QString& message)
 void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (ReportsTheChoice(context, message)) return;
     if (held == nullptr) return passOn(type, context, message);
-    if (type == QtFatalMsg) NoDisplay();
+    if (type == QtFatalMsg) {
+        // A platform asked for by name that does not exist is no display problem.
+        for (const Held& m : *held)
+            if (m.message.startsWith(QLatin1String("Could not find the Qt platform plugin")))
+                std::fprintf(stderr, "worm: %s\n", qPrintable(m.message)), std::_Exit(1);
+        NoDisplay();
+    }
     held->push_back({type, context.file, context.function, context.category, context.line, message});
 }
 
