@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` lays out what a desktop needs: the program, a launcher
-# whose Exec and Icon name what was installed, and the icon in both sizes.
+# whose Exec and Icon name what was installed, the icon in both sizes, the
+# AppStream metadata launching that launcher, and the manual page.
 #   install_test.sh <build dir>
 set -euo pipefail
 build=${1:?usage: $0 <build dir>}
@@ -13,9 +14,15 @@ fail() {
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-desktop=$prefix/share/applications/worm.desktop
+id=org.example.worm
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
 [ -x "$prefix/bin/worm" ] || fail "bin/worm is missing or not executable"
-[ -f "$desktop" ] || fail "share/applications/worm.desktop is missing"
+[ -f "$desktop" ] || fail "share/applications/$id.desktop is missing"
+[ -f "$metainfo" ] || fail "share/metainfo/$id.metainfo.xml is missing"
+[ -f "$prefix/share/man/man6/worm.6" ] || fail "share/man/man6/worm.6 is missing"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $id.desktop"
 
 exec_name=$(sed -n 's/^Exec=//p' "$desktop" | cut -d' ' -f1)
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
@@ -30,4 +37,4 @@ grep -q '<svg' "$svg" || fail "$svg is no SVG"
 [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is no PNG"
 [ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')" = "0 0 0 48 0 0 0 48" ] ||
   fail "$png is not 48 by 48 pixels"
-echo "installed: bin/$exec_name, worm.desktop, $icon_name.svg, $icon_name.png"
+echo "installed: bin/$exec_name, $id.desktop, $id.metainfo.xml, worm.6, $icon_name.svg, $icon_name.png"

@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2034  # colours and sizes are for the tests
-# Shared helpers of the end-to-end tests: a private Xvfb, the game on it, input through
-# xdotool and screenshots read at pixel positions. Sourced by each test_*.sh, which gets
-# the game's path as its first argument.
+# Shared helpers of the end-to-end tests: a private Xvfb, optionally a window manager on
+# it, the game, input through xdotool and screenshots read at pixel positions. Sourced by
+# each test_*.sh, which gets the game's path as its first argument and the window manager
+# to run (openbox or xfwm4) as its second, if any.
 #
 # E2E_KEEP=1 keeps the screenshots of a passing run too.
 #
@@ -9,10 +10,12 @@
 # running this are shared and slow.
 set -euo pipefail
 
-GAME=${1:?usage: $0 /path/to/worm}
+GAME=${1:?usage: $0 /path/to/worm [openbox|xfwm4]}
+WM=${2:-}
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-e2e.XXXXXX")
 XVFB_PID=
+WM_PID=
 GAME_PID=
 WIN=
 
@@ -39,6 +42,11 @@ cleanup() {
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
+    fi
+    if [ -n "$WM_PID" ]; then
+        pkill -P "$WM_PID" 2>/dev/null || true
+        kill "$WM_PID" 2>/dev/null || true
+        wait "$WM_PID" 2>/dev/null || true
     fi
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
@@ -68,7 +76,7 @@ wait_until() {
 
 require_tools() {
     local tool
-    for tool in Xvfb xdotool xprop xwininfo import convert cc; do
+    for tool in Xvfb xdotool xprop xwininfo import convert cc ${WM:+"$WM" wmctrl}; do
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
     done
     [ -x "$GAME" ] || fail "no game at $GAME"
@@ -94,11 +102,27 @@ start_xvfb() {
     export XDG_RUNTIME_DIR="$WORK"
 }
 
+# A window manager is in charge once it names its check window on the root.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+start_wm() {
+    case "$WM" in
+    "") return 0 ;;
+    openbox) openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
+    # xfwm4 reads its settings over D-Bus, so it gets a session bus of its own.
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$WORK/wm.log" 2>&1 & ;;
+    *) fail "unknown window manager $WM" ;;
+    esac
+    WM_PID=$!
+    wait_until 30 "$WM to start" wm_running
+}
+
 # Sets everything up; each test calls this first.
 e2e_init() {
     require_tools
     build_xwin
     start_xvfb
+    start_wm
 }
 
 # Starts the game with the pointer where its window will open (the middle of the
@@ -127,8 +151,18 @@ expect_exit_code() {
 
 # Gives the game window the keyboard, with the pointer resting on it below the field.
 focus_game() {
-    xdotool mousemove --window "$WIN" 580 430
-    xdotool windowfocus "$WIN"
+    xdotool mousemove --window "$WIN" 580 400
+    if [ -n "$WM" ]; then
+        xdotool windowactivate --sync "$WIN"
+    else
+        xdotool windowfocus "$WIN"
+    fi
+}
+
+# client_geometry ID: the client area's "x y width height" on the screen.
+client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 
 # key KEYSYM: one key press and release, then waits until the game has handled it.

@@ -1,6 +1,6 @@
-/* A small X client for the end-to-end tests. The test display runs no window
- * manager, so this plays the few parts of one that the tests need, and waits
- * on X events instead of polling with sleeps.
+/* A small X client for the end-to-end tests. Where the test display runs no
+ * window manager, this plays the few parts of one that the tests need; with or
+ * without one, it waits on X events instead of polling with sleeps.
  *
  *   xwin await TITLE [OWNER]  print the id of the first viewable top-level window
  *                             titled TITLE; with OWNER, one transient for OWNER,
@@ -64,18 +64,37 @@ static int titled(Window w, const char *title) {
     return same;
 }
 
+/* The top-level client windows: a window manager lists them in _NET_CLIENT_LIST
+ * (they sit inside its frames); without one they are the root's children. */
+static Window *client_windows(unsigned int *count) {
+    Atom list = XInternAtom(display, "_NET_CLIENT_LIST", False), type;
+    int format;
+    unsigned long n = 0, rest;
+    unsigned char *data = NULL;
+    if (XGetWindowProperty(display, root, list, 0, 4096, False, XA_WINDOW, &type, &format, &n,
+                           &rest, &data) == Success &&
+        data != NULL && type == XA_WINDOW && n > 0) {
+        *count = (unsigned int)n;
+        return (Window *)data;
+    }
+    if (data != NULL) XFree(data);
+    Window root_return, parent, *children = NULL;
+    if (!XQueryTree(display, root, &root_return, &parent, &children, count)) return NULL;
+    return children;
+}
+
 static Window find_window(const char *title, Window owner) {
-    Window root_return, parent, *children = NULL, found = None;
+    Window found = None;
     unsigned int count = 0;
-    if (!XQueryTree(display, root, &root_return, &parent, &children, &count)) return None;
+    Window *windows = client_windows(&count);
     for (unsigned int i = 0; i < count && found == None; i++) {
         XWindowAttributes a;
-        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
+        if (!XGetWindowAttributes(display, windows[i], &a) || a.map_state != IsViewable) continue;
         Window transient_for = None;
-        if (!XGetTransientForHint(display, children[i], &transient_for)) transient_for = None;
-        if (transient_for == owner && titled(children[i], title)) found = children[i];
+        if (!XGetTransientForHint(display, windows[i], &transient_for)) transient_for = None;
+        if (transient_for == owner && titled(windows[i], title)) found = windows[i];
     }
-    if (children != NULL) XFree(children);
+    if (windows != NULL) XFree(windows);
     return found;
 }
 

@@ -3,14 +3,17 @@
 #include <random>
 
 #include "game/Form1.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/CommandLine.h"
 #include "platform/qt/QtWindow.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    if (const auto exitCode = worm::HandleCommandLine(argc, argv)) return *exitCode;
+    const auto app = worm::OpenApplication(argc, argv);
     QApplication::setApplicationName("Worm");
     QApplication::setWindowIcon(QIcon(":/worm.png"));
-    // Ties the window to worm.desktop on desktops that match them by name.
-    QGuiApplication::setDesktopFileName("worm");
+    // Ties the window to org.example.worm.desktop on desktops that match them by name.
+    QGuiApplication::setDesktopFileName("org.example.worm");
 
     worm::SystemClock clock;
     worm::MixingRandom random(std::random_device{}());

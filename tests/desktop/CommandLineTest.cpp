@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <optional>
+#include <string>
+
+#include "platform/qt/CommandLine.h"
+
+namespace worm::testing {
+namespace {
+
+std::string Std(const QString& text) { return text.toStdString(); }
+
+QString Joined(const QStringList& arguments) { return arguments.join(QLatin1Char(' ')); }
+
+TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndStop) {
+    const struct {
+        QStringList arguments;
+        std::string firstLine;
+    } cases[] = {
+        {{"worm", "--help"}, "Usage: worm [options]"},
+        {{"worm", "-h"}, "Usage: worm [options]"},
+        {{"worm", "-help"}, "Usage: worm [options]"},
+        {{"/usr/bin/worm", "--help"}, "Usage: worm [options]"},
+        {{"worm", "-platform", "offscreen", "--help"}, "Usage: worm [options]"},
+        {{"worm", "--version"}, "worm " WORM_VERSION},
+        {{"worm", "-v"}, "worm " WORM_VERSION},
+    };
+    for (const auto& c : cases) {
+        const CommandLineOutcome outcome = ParseCommandLine(c.arguments);
+        const std::string out = Std(outcome.out);
+        EXPECT_EQ(outcome.exitCode, 0) << Std(Joined(c.arguments));
+        EXPECT_EQ(out.substr(0, out.find('\n')), c.firstLine) << Std(Joined(c.arguments));
+        EXPECT_EQ(out.back(), '\n') << Std(Joined(c.arguments));
+        EXPECT_EQ(Std(outcome.err), "") << Std(Joined(c.arguments));
+    }
+}
+
+TEST(CommandLine, HelpListsTheGameOptionsAndHidesQts) {
+    const std::string help = Std(ParseCommandLine({"worm", "--help"}).out);
+    for (const char* shown : {"--help", "--version"}) {
+        EXPECT_NE(help.find(shown), std::string::npos) << shown << " missing from:\n" << help;
+    }
+    for (const char* hidden : {"-platform ", "-qwindowgeometry", "-style", "-reverse"}) {
+        EXPECT_EQ(help.find(hidden), std::string::npos) << hidden << " listed in:\n" << help;
+    }
+}
+
+TEST(CommandLine, MistakesPrintOneLineNamingThemAndExitWithTwo) {
+    const struct {
+        QStringList arguments;
+        std::string named;
+    } cases[] = {
+        {{"worm", "--frobnicate"}, "'--frobnicate'"},
+        {{"worm", "-frobnicate"}, "'-frobnicate'"},
+        {{"worm", "--frobnicate=3"}, "'--frobnicate'"},
+        {{"worm", "-platform", "offscreen", "--frobnicate"}, "'--frobnicate'"},
+        {{"worm", "--help", "--frobnicate"}, "'--frobnicate'"},
+        {{"worm", "-platform"}, "'-platform'"},
+        {{"worm", "level3"}, "'level3'"},
+        {{"worm", "--", "-platform"}, "'-platform'"},
+    };
+    for (const auto& c : cases) {
+        const CommandLineOutcome outcome = ParseCommandLine(c.arguments);
+        const std::string err = Std(outcome.err);
+        EXPECT_EQ(outcome.exitCode, 2) << Std(Joined(c.arguments));
+        EXPECT_EQ(Std(outcome.out), "") << Std(Joined(c.arguments));
+        EXPECT_EQ(err.rfind("worm: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;
+    }
+}
+
+TEST(CommandLine, QtOptionsAndNoOptionsStartTheGame) {
+    const QStringList cases[] = {
+        {"worm"},
+        {},
+        {"worm", "-platform", "offscreen"},
+        {"worm", "--platform=offscreen"},
+        {"worm", "-platform", "xcb", "-display", ":1", "-sync", "-nograb"},
+        {"worm", "-qwindowgeometry", "608x450+10+10", "-qwindowtitle", "Worm"},
+        {"worm", "-style", "fusion", "-stylesheet=game.qss", "-reverse", "-widgetcount"},
+        {"worm", "-platformpluginpath", "/opt/qt", "-platformtheme", "gtk3", "-plugin", "evdev"},
+        {"worm", "-session", "1234", "-qmljsdebugger=port:3768"},
+    };
+    for (const QStringList& arguments : cases) {
+        const CommandLineOutcome outcome = ParseCommandLine(arguments);
+        EXPECT_EQ(outcome.exitCode, std::nullopt) << Std(Joined(arguments));
+        EXPECT_EQ(Std(outcome.out), "") << Std(Joined(arguments));
+        EXPECT_EQ(Std(outcome.err), "") << Std(Joined(arguments));
+    }
+}
+
+}  // namespace
+}  // namespace worm::testing

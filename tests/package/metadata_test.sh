@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# What the package is made of, checked in the build tree without installing:
+# the command line works without a display and hands Qt its options; the
+# program, the AppStream release, the manual page and debian/changelog name
+# the one version that CMake's project() keeps; the AppStream metadata with
+# the desktop entry it launches, and the manual page, pass the checks of
+# Debian's tools.
+#   metadata_test.sh <source dir> <build dir> <path to worm>
+set -euo pipefail
+src=${1:?usage: $0 <source dir> <build dir> <path to worm>}
+build=${2:?usage: $0 <source dir> <build dir> <path to worm>}
+game=$(realpath "${3:?usage: $0 <source dir> <build dir> <path to worm>}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The program as a player's shell would start it with no display at all, in
+# a scratch folder and without core files for the run that Qt aborts.
+bare() {
+  (cd "$work" && ulimit -c 0 && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    "$game" "$@" >"$work/out" 2>"$work/err")
+}
+
+code=0
+bare --help || code=$?
+[ "$code" -eq 0 ] || fail "worm --help without a display ended with $code: $(cat "$work/err")"
+[ "$(head -n 1 "$work/out")" = "Usage: worm [options]" ] || fail "worm --help printed: $(cat "$work/out")"
+[ ! -s "$work/err" ] || fail "worm --help wrote to standard error: $(cat "$work/err")"
+options=$(grep -o -- '--[a-z][a-z-]*' "$work/out" | sort -u)
+
+code=0
+bare --frobnicate || code=$?
+[ "$code" -eq 2 ] || fail "worm --frobnicate ended with $code, expected 2"
+if [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q -- "'--frobnicate'" "$work/err"; then
+  fail "worm --frobnicate should print one line naming it, printed: $(cat "$work/err")"
+fi
+
+# -platform reaches Qt: a platform that does not exist stops Qt itself.
+code=0
+{ bare -platform nosuchplatform; } 2>/dev/null || code=$?  # Qt aborts: keep bash's report of it out of the log
+if [ "$code" -eq 0 ] || [ "$code" -eq 2 ] || ! grep -q 'platform plugin "nosuchplatform"' "$work/err"; then
+  fail "-platform did not reach Qt (exit code $code): $(cat "$work/err")"
+fi
+
+code=0
+bare --version || code=$?
+[ "$code" -eq 0 ] || fail "worm --version ended with $code"
+program=$(sed -n 's/^worm \([^ ]*\)$/\1/p' "$work/out")
+[ -n "$program" ] || fail "worm --version printed: $(cat "$work/out")"
+
+metainfo=$build/data/org.example.worm.metainfo.xml
+manual=$build/data/worm.6
+project=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d '"' -f 2)
+footer=$(sed -n 's/^\.TH .*"Worm \([^"]*\)".*/\1/p' "$manual")
+package=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+for pair in "CMake project:$project" "newest AppStream release:$release" \
+  "manual page footer:$footer" "debian/changelog (upstream part):${package%-*}"; do
+  [ "${pair#*:}" = "$program" ] || fail "worm --version says $program, the ${pair%%:*} says ${pair#*:}"
+done
+
+# The installed layout: the metadata names the desktop entry it launches.
+cmake --install "$build" --prefix "$work/root/usr" >/dev/null
+appstreamcli validate-tree --no-net --strict --explain "$work/root" ||
+  fail "appstreamcli validate-tree found problems"
+
+# As lintian reads a manual page: every groff warning is a fault.
+warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+  man --warnings -E UTF-8 -l -Tutf8 -Z "$manual" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page draws warnings: $warnings"
+text=$(MANWIDTH=80 man -l "$manual" 2>/dev/null)
+for option in $options; do
+  grep -q -- "$option" <<<"$text" || fail "worm --help lists $option, the manual page does not"
+done
+echo "version $program everywhere; command line, metadata and manual page in order"

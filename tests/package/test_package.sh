@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The Debian package from end to end on this machine: it builds from a clean
+# copy of the tree, lintian passes it, apt installs it, the files land in the
+# standard places and pass their validators, the installed program plays and
+# names the package's version, and apt-get remove leaves none of them behind.
+# It installs and removes the package for real, so it runs only as root or
+# with passwordless sudo, and it never touches a worm package installed before.
+#   test_package.sh
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+id=org.example.worm
+
+log() { echo "--- $*"; }
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  as_root=(sudo -n)
+else
+  echo "Skipping the package test: installing a package needs root or passwordless sudo."
+  exit 0
+fi
+status() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || echo not-installed; }
+for other in worm bsdgames; do
+  [ "$(status "$other")" = not-installed ] ||
+    fail "$other is installed here; the test installs worm and removes it again, so remove $other first"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/worm-package-test.XXXXXX")
+# apt reads the package as its own unprivileged user.
+chmod 755 "$work"
+installed=
+cleanup() {
+  local rc=$?
+  if [ -n "$installed" ]; then
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq worm >/dev/null || true
+  fi
+  rm -rf "$work"
+  exit "$rc"
+}
+trap cleanup EXIT
+apt_get() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@"; }
+
+tree_state() { git -C "$root" status --porcelain --ignored 2>/dev/null || true; }
+tree_before=$(tree_state)
+
+log "building the package"
+started=$SECONDS
+# The full build, source as well, so lintian reads debian/ too. nocheck as
+# Debian's builders spell it: the test suite has run already, in the build tree.
+DEB_BUILD_OPTIONS=nocheck bash "$root/scripts/package.sh" "$work/out" -us -uc --build=full \
+  >"$work/build.log" 2>&1 || {
+  tail -n 40 "$work/build.log" >&2
+  fail "the package did not build (log above)"
+}
+log "built in $((SECONDS - started)) s: $(cd "$work/out" && echo *)"
+[ "$(tree_state)" = "$tree_before" ] || fail "the package build left files in the tree: $(tree_state)"
+
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+deb=$work/out/worm_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb")"
+
+log "lintian"
+lintian --fail-on error,warning --info "$work/out"/worm_*.changes || fail "lintian has errors or warnings"
+
+log "installing with apt"
+# --no-remove: should the package ever conflict with something installed, stop
+# instead of removing it.
+(cd "$work/out" && apt_get install --no-remove ./worm_*.deb >/dev/null) || fail "apt-get install failed"
+installed=yes
+[ "$(status worm)" = installed ] || fail "worm is $(status worm) after apt-get install"
+mapfile -t owned < <(dpkg -L worm)
+
+for file in /usr/bin/worm "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
+  /usr/share/icons/hicolor/scalable/apps/worm.svg /usr/share/icons/hicolor/48x48/apps/worm.png \
+  /usr/share/man/man6/worm.6.gz /usr/share/doc/worm/copyright; do
+  printf '%s\n' "${owned[@]}" | grep -q -x -F "$file" || fail "the package does not hold $file"
+done
+
+log "versions"
+program=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/worm --version)
+release=$(grep -o '<release version="[^"]*"' "/usr/share/metainfo/$id.metainfo.xml" | head -n 1 | cut -d '"' -f 2)
+installed_version=$(dpkg-query -W -f='${Version}' worm)
+[ "$installed_version" = "$version" ] || fail "installed $installed_version, built $version"
+[ "$program" = "worm ${version%-*}" ] || fail "worm --version says \"$program\", the package is $version"
+[ "$release" = "${version%-*}" ] || fail "the newest AppStream release is $release, the package is $version"
+
+log "validators on the installed files"
+desktop-file-validate "/usr/share/applications/$id.desktop" || fail "desktop-file-validate found problems"
+appstreamcli validate --no-net --strict "/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "appstreamcli validate found problems"
+# The same files alone in a tree: the metadata's launchable and the icons.
+mkdir "$work/tree"
+for file in "${owned[@]}"; do
+  if [ -f "$file" ]; then cp --parents "$file" "$work/tree"; fi
+done
+appstreamcli validate-tree --no-net --strict "$work/tree" || fail "appstreamcli validate-tree found problems"
+
+log "manual page"
+if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; then
+  # A trimmed image: dpkg was told to drop manual pages, so read the package's.
+  log "dpkg leaves manual pages out on this machine: reading the page from the package"
+  dpkg-deb -x "$deb" "$work/deb"
+  page=$(MANWIDTH=80 man -l "$work/deb/usr/share/man/man6/worm.6.gz")
+else
+  [ "$(man -w 6 worm)" = /usr/share/man/man6/worm.6.gz ] || fail "man -w 6 worm finds $(man -w 6 worm)"
+  page=$(MANWIDTH=80 man 6 worm)
+fi
+grep -q '^ *worm - steer a growing worm' <<<"$page" || fail "man 6 worm shows: ${page:0:300}"
+grep -q -- '--version' <<<"$page" || fail "man 6 worm does not list --version"
+
+log "playing the installed program"
+bash "$here/play_installed.sh" /usr/bin/worm
+
+log "removing with apt"
+apt_get remove worm >/dev/null || fail "apt-get remove failed"
+installed=
+[ "$(status worm)" = not-installed ] || fail "worm is $(status worm) after apt-get remove"
+for path in "${owned[@]}"; do
+  if [ -d "$path" ] && [ ! -L "$path" ]; then
+    # A folder stays while another package owns it or holds files in it.
+    if [ -z "$(ls -A "$path")" ] && ! dpkg-query -S "$path" >/dev/null 2>&1; then
+      fail "apt-get remove left the empty folder $path"
+    fi
+  elif [ -e "$path" ] || [ -L "$path" ]; then
+    fail "apt-get remove left $path"
+  fi
+done
+log "the package built, installed, played and left nothing behind (${#owned[@]} paths checked)"
