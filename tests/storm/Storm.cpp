@@ -1,19 +1,7 @@
 #include "storm/Storm.h"
 
-#include <unistd.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
-#endif
-
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <deque>
-#include <limits>
-#include <random>
 #include <sstream>
 
 #include "platform/KeyCodes.h"
@@ -21,6 +9,7 @@
 #include "rules/Numbers.h"
 #include "rules/Step.h"
 #include "storm/Autopilot.h"
+#include "storm/StormKit.h"
 #include "support/Game.h"
 
 namespace worm::testing {
@@ -41,34 +30,6 @@ StormFigures& StormFigures::operator+=(const StormFigures& o) {
 }
 
 namespace {
-
-std::atomic<uint64_t> runningSeed{0};
-std::atomic<long> runningEvent{0};
-
-// Async-signal-safe: digits by hand, one write.
-void ReportRunning() {
-    char text[96] = "\nstorm crashed in seed ";
-    size_t n = std::strlen(text);
-    const auto put = [&](unsigned long long v) {
-        char digits[24];
-        int k = 0;
-        do digits[k++] = static_cast<char>('0' + v % 10);
-        while ((v /= 10) != 0);
-        while (k > 0) text[n++] = digits[--k];
-    };
-    put(runningSeed.load());
-    const char* middle = " event ";
-    for (const char* c = middle; *c != 0; ++c) text[n++] = *c;
-    put(static_cast<unsigned long long>(runningEvent.load()));
-    text[n++] = '\n';
-    if (write(2, text, n) < 0) return;
-}
-
-extern "C" void OnDeadlySignal(int signal) {
-    ReportRunning();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
 
 enum class Kind {
     Tick,
@@ -147,50 +108,20 @@ std::string Describe(const Event& e, Where w) {
     return s.str();
 }
 
-// The interval after the wraps that a Bonus implies: 300 halved once per 110 points.
-int32_t IntervalFor(int bonus) {
-    int32_t ms = 300;
-    for (int wraps = bonus / 110; wraps > 0 && ms > 0; --wraps) ms = HalveInterval(ms);
-    return ms;
-}
-
-bool Adjacent(const Module1& m, Cell a, Cell b) {
-    for (int d = Left; d <= Down; ++d)
-        if (NextCell(m, a, d) == b) return true;
-    return false;
-}
-
-// The worm is one chain of neighbouring cells; only its last column may stand
-// on the cell before it (the tick after growth) or on the head (growth itself).
-std::string CheckChain(const Module1& m) {
-    const WormTable& seg = m.Segments;
-    const int n = seg.n();
-    auto cell = [&](int i) { return SegmentCell(seg, i); };
-    for (int i = 1; i + 1 < n; ++i)
-        if (!Adjacent(m, cell(i), cell(i + 1)))
-            return "segments " + std::to_string(i) + " and " + std::to_string(i + 1) + " are apart";
-    if (!Adjacent(m, cell(n - 1), cell(n)) && cell(n - 1) != cell(n) && cell(1) != cell(n))
-        return "the tail is apart from the worm";
-    return {};
-}
-
 class Run {
 public:
     Run(const StormOptions& options, StormFigures& figures)
-        : o_(options),
-          f_(figures),
-          rng_(options.seed * 0x9E3779B97F4A7C15ULL + 12345),
-          g_(options.seed, false) {}
+        : o_(options), f_(figures), dice_(options.seed), g_(options.seed, false) {}
 
     std::string go();
 
 private:
-    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-    double real() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
-    bool chance(double p) { return real() < p; }
+    int uniform(int lo, int hi) { return dice_.uniform(lo, hi); }
+    double real() { return dice_.real(); }
+    bool chance(double p) { return dice_.chance(p); }
 
     float coordinate(bool vertical);
-    int keyCode();
+    int keyCode() { return dice_.keyCode(); }
     Event randomEvent(Where where);
     void send(const Event& e, Where where);
     void inject(Where where, int count, int firstWait, int lastWait);
@@ -203,10 +134,10 @@ private:
 
     const StormOptions& o_;
     StormFigures& f_;
-    std::mt19937_64 rng_;
+    Dice dice_;
     Game g_;
     long index_ = 0;
-    std::deque<std::string> recent_;
+    Chronicle recent_;
 
     // What the game's state must be, kept beside it.
     int16_t paused_ = 0;
@@ -222,41 +153,7 @@ private:
 
 float Run::coordinate(bool vertical) {
     const Window& w = g_.window;
-    const int extent = vertical ? w.clientHeight() : std::max(w.clientWidth(), 608);
-    static constexpr float Extremes[] = {FLT_MAX,      -FLT_MAX,
-                                         1e30f,        -1e30f,
-                                         65536.f,      -32769.f,
-                                         32767.5f,     -0.0f,
-                                         FLT_TRUE_MIN, -FLT_TRUE_MIN,
-                                         FLT_MIN,      INFINITY,
-                                         -INFINITY,    std::numeric_limits<float>::quiet_NaN()};
-    switch (uniform(0, 9)) {
-        case 5:
-            return -static_cast<float>(real() * 1000);
-        case 6:
-            return static_cast<float>(extent + real() * 2000);
-        case 7:
-            return Extremes[uniform(0, static_cast<int>(std::size(Extremes)) - 1)];
-        case 8:
-            return static_cast<float>(uniform(0, 1) ? 9 : extent - 1);
-        // The spare row and column of the wall grid, as the editor maps them.
-        case 9:
-            return static_cast<float>(vertical ? 399 + real() * 21 : 607 + real() * 20);
-        default:
-            return static_cast<float>(real() * extent);
-    }
-}
-
-int Run::keyCode() {
-    static constexpr int Odd[] = {0,  -1, 8,  9,   13,  16,  17,  18,    20,
-                                  33, 36, 41, 112, 127, 255, 256, 32767, -32768};
-    const int pick = uniform(0, 99);
-    if (pick < 40) return uniform(Key::Left, Key::Down);
-    if (pick < 55) return uniform(0, 1) ? Key::Space : Key::Pause;
-    if (pick < 70) return uniform(Key::Letter('A'), Key::Letter('Z'));
-    if (pick < 78) return uniform(Key::Digit(0), Key::Digit(9));
-    if (pick < 88) return uniform(Int16Min, Int16Max);
-    return Odd[uniform(0, static_cast<int>(std::size(Odd)) - 1)];
+    return dice_.coordinate(vertical ? w.clientHeight() : std::max(w.clientWidth(), 608), vertical);
 }
 
 Event Run::randomEvent(Where where) {
@@ -310,8 +207,7 @@ Event Run::randomEvent(Where where) {
 void Run::send(const Event& e, Where where) {
     if (where != Where::Outside) ++f_.injected;
     if (o_.trace) std::printf("%ld: %s\n", index_, Describe(e, where).c_str());
-    recent_.push_back(Describe(e, where));
-    if (recent_.size() > 16) recent_.pop_front();
+    recent_.note(Describe(e, where));
 
     Form1& form = g_.form;
     FakeWindow& w = g_.window;
@@ -376,13 +272,10 @@ void Run::inject(Where where, int count, int firstWait, int lastWait) {
 }
 
 std::string Run::fail(const std::string& why) {
-    std::ostringstream s;
-    s << "seed " << o_.seed << " event " << index_ << ": " << why
-      << "\n  replay with WORM_STORM_SEED=" << o_.seed << " WORM_STORM_EVENTS=" << o_.maxEvents
-      << " WORM_STORM_TRACE=1\n  last events:";
-    for (const std::string& r : recent_) s << "\n    " << r;
     ++f_.failures;
-    return s.str();
+    return recent_.failure(o_.seed, index_, why,
+                           "WORM_STORM_SEED=" + std::to_string(o_.seed) + " WORM_STORM_EVENTS=" +
+                               std::to_string(o_.maxEvents) + " WORM_STORM_TRACE=1");
 }
 
 std::string Run::checkBetweenEvents() {
@@ -396,12 +289,7 @@ std::string Run::checkBetweenEvents() {
     const std::string caption = m.Bonus == 0 ? "Worm" : "Worm. Bonus=" + std::to_string(m.Bonus);
     if (g_.window.caption() != caption)
         return "caption \"" + g_.window.caption() + "\" with Bonus " + std::to_string(m.Bonus);
-    if (m.LevelIndex != m.Bonus / 10 % 11)
-        return "LevelIndex " + std::to_string(m.LevelIndex) + " at Bonus " +
-               std::to_string(m.Bonus);
-    if (form.Timer1.interval() != IntervalFor(m.Bonus))
-        return "interval " + std::to_string(form.Timer1.interval()) + " at Bonus " +
-               std::to_string(m.Bonus);
+    if (std::string pace = CheckLevelAndPace(form); !pace.empty()) return pace;
     if (form.Command1.visible()) return "the export button shows after start-up";
     if (form.Text1.visible() != exported_)
         return "text box shown without an export, or hidden after one";
@@ -418,14 +306,7 @@ std::string Run::checkAfterTick(const Module1& before, Cell headBefore, bool pau
     if (before.Bonus / 10 != m.Bonus / 10) {
         ++f_.levelChanges;
         if (m.LevelIndex == 0) ++f_.wraps;
-        if (m.Segments.n() != 10 || g_.head() != Cell{10, 11} ||
-            m.Direction != Right || m.LastDirection != 0)
-            return "the new level does not start at the start position heading right";
-        if (g_.form.Shape4.count() != WallsOfMap(m.LevelIndex) ||
-            m.WallCount != WallsOfMap(m.LevelIndex))
-            return "level " + std::to_string(m.LevelIndex) + " has " +
-                   std::to_string(g_.form.Shape4.count()) + " wall shapes";
-        return {};
+        return CheckNewLevel(g_.form);
     }
     if (paused || delivered == g_.window.ticksDelivered) {
         if (Take(g_) != snapshot)
@@ -485,8 +366,8 @@ std::string Run::go() {
         const Event e = randomEvent(Where::Box);
         w.duringMessageBox([this, e] { send(e, Where::Box); });
     }
-    runningEvent = 0;
-    recent_.push_back("Form_Load");
+    ReportRunning(o_.seed, 0);
+    recent_.note("Form_Load");
     g_.form.Form_Load();
     ++f_.events;
     if (w.closed()) {
@@ -498,7 +379,7 @@ std::string Run::go() {
     if (std::string why = checkBetweenEvents(); !why.empty()) return fail(why);
 
     for (index_ = 1; index_ <= o_.maxEvents; ++index_) {
-        runningEvent.store(index_, std::memory_order_relaxed);
+        ReportRunning(o_.seed, index_);
         if (o_.progress != nullptr) o_.progress->fetch_add(1, std::memory_order_relaxed);
         if (--stretch_ <= 0) {
             steering_ = chance(autopilot_);
@@ -551,16 +432,7 @@ std::string Run::go() {
 
 }  // namespace
 
-void InstallCrashReport() {
-    for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
-        std::signal(signal, OnDeadlySignal);
-#if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback(ReportRunning);
-#endif
-}
-
 std::string RunStorm(const StormOptions& options, StormFigures& figures) {
-    runningSeed = options.seed;
     Run run(options, figures);
     return run.go();
 }

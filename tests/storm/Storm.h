@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "storm/StormKit.h"
+
 namespace worm::testing {
 
 // What one or more storms did, summed.
@@ -32,10 +34,6 @@ struct StormOptions {
     // Bumped after every event, so a watchdog can tell a hang from a slow run.
     std::atomic<long>* progress = nullptr;
 };
-
-// On a crash (or a sanitizer's report), names the seed and event that were
-// running, so that the run can be replayed.
-void InstallCrashReport();
 
 // Runs one seed. Returns "" when every check held, otherwise the seed, the
 // event's index, the broken rule and the events that led to it.

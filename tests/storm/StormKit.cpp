@@ -1,0 +1,165 @@
+#include "storm/StormKit.h"
+
+#include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <sstream>
+
+#include "platform/KeyCodes.h"
+#include "rules/Numbers.h"
+#include "rules/Step.h"
+#include "storm/Autopilot.h"
+
+namespace worm::testing {
+
+namespace {
+
+std::atomic<uint64_t> runningSeed{0};
+std::atomic<long> runningEvent{0};
+
+// Async-signal-safe: digits by hand, one write.
+void WriteRunning() {
+    char text[96] = "\nstorm crashed in seed ";
+    size_t n = std::strlen(text);
+    const auto put = [&](unsigned long long v) {
+        char digits[24];
+        int k = 0;
+        do digits[k++] = static_cast<char>('0' + v % 10);
+        while ((v /= 10) != 0);
+        while (k > 0) text[n++] = digits[--k];
+    };
+    put(runningSeed.load());
+    const char* middle = " event ";
+    for (const char* c = middle; *c != 0; ++c) text[n++] = *c;
+    put(static_cast<unsigned long long>(runningEvent.load()));
+    text[n++] = '\n';
+    if (write(2, text, n) < 0) return;
+}
+
+extern "C" void OnDeadlySignal(int signal) {
+    WriteRunning();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+bool Adjacent(const Module1& m, Cell a, Cell b) {
+    for (int d = Left; d <= Down; ++d)
+        if (NextCell(m, a, d) == b) return true;
+    return false;
+}
+
+}  // namespace
+
+int Dice::keyCode() {
+    static constexpr int Odd[] = {0,  -1, 8,  9,   13,  16,  17,  18,    20,
+                                  33, 36, 41, 112, 127, 255, 256, 32767, -32768};
+    const int pick = uniform(0, 99);
+    if (pick < 40) return uniform(Key::Left, Key::Down);
+    if (pick < 55) return uniform(0, 1) ? Key::Space : Key::Pause;
+    if (pick < 70) return uniform(Key::Letter('A'), Key::Letter('Z'));
+    if (pick < 78) return uniform(Key::Digit(0), Key::Digit(9));
+    if (pick < 88) return uniform(Int16Min, Int16Max);
+    return Odd[uniform(0, static_cast<int>(std::size(Odd)) - 1)];
+}
+
+float Dice::coordinate(int extent, bool vertical) {
+    static constexpr float Extremes[] = {FLT_MAX,      -FLT_MAX,
+                                         1e30f,        -1e30f,
+                                         65536.f,      -32769.f,
+                                         32767.5f,     -0.0f,
+                                         FLT_TRUE_MIN, -FLT_TRUE_MIN,
+                                         FLT_MIN,      INFINITY,
+                                         -INFINITY,    std::numeric_limits<float>::quiet_NaN()};
+    switch (uniform(0, 9)) {
+        case 5:
+            return -static_cast<float>(real() * 1000);
+        case 6:
+            return static_cast<float>(extent + real() * 2000);
+        case 7:
+            return Extremes[uniform(0, static_cast<int>(std::size(Extremes)) - 1)];
+        case 8:
+            return static_cast<float>(uniform(0, 1) ? 9 : extent - 1);
+        // The spare row and column of the wall grid, as the editor maps them.
+        case 9:
+            return static_cast<float>(vertical ? 399 + real() * 21 : 607 + real() * 20);
+        default:
+            return static_cast<float>(real() * extent);
+    }
+}
+
+void Chronicle::note(std::string event) {
+    recent_.push_back(std::move(event));
+    if (recent_.size() > 16) recent_.pop_front();
+}
+
+std::string Chronicle::failure(uint64_t seed, long index, const std::string& why,
+                               const std::string& replay) const {
+    std::ostringstream s;
+    s << "seed " << seed << " event " << index << ": " << why << "\n  replay with " << replay
+      << "\n  last events:";
+    for (const std::string& r : recent_) s << "\n    " << r;
+    return s.str();
+}
+
+void InstallCrashReport() {
+    for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+        std::signal(signal, OnDeadlySignal);
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(WriteRunning);
+#endif
+}
+
+void ReportRunning(uint64_t seed, long event) {
+    runningSeed.store(seed, std::memory_order_relaxed);
+    runningEvent.store(event, std::memory_order_relaxed);
+}
+
+int32_t IntervalFor(int bonus) {
+    int32_t ms = 300;
+    for (int wraps = bonus / 110; wraps > 0 && ms > 0; --wraps) ms = HalveInterval(ms);
+    return ms;
+}
+
+std::string CheckChain(const Module1& m) {
+    const WormTable& seg = m.Segments;
+    const int n = seg.n();
+    auto cell = [&](int i) { return SegmentCell(seg, i); };
+    for (int i = 1; i + 1 < n; ++i)
+        if (!Adjacent(m, cell(i), cell(i + 1)))
+            return "segments " + std::to_string(i) + " and " + std::to_string(i + 1) + " are apart";
+    if (!Adjacent(m, cell(n - 1), cell(n)) && cell(n - 1) != cell(n) && cell(1) != cell(n))
+        return "the tail is apart from the worm";
+    return {};
+}
+
+std::string CheckLevelAndPace(const Form1& form) {
+    const Module1& m = form.state;
+    if (m.LevelIndex != m.Bonus / 10 % 11)
+        return "LevelIndex " + std::to_string(m.LevelIndex) + " at Bonus " +
+               std::to_string(m.Bonus);
+    if (form.Timer1.interval() != IntervalFor(m.Bonus))
+        return "interval " + std::to_string(form.Timer1.interval()) + " at Bonus " +
+               std::to_string(m.Bonus);
+    return {};
+}
+
+std::string CheckNewLevel(const Form1& form) {
+    const Module1& m = form.state;
+    if (m.Segments.n() != 10 || SegmentCell(m.Segments, 1) != Cell{10, 11} ||
+        m.Direction != Right || m.LastDirection != 0)
+        return "the new level does not start at the start position heading right";
+    if (form.Shape4.count() != WallsOfMap(m.LevelIndex) || m.WallCount != WallsOfMap(m.LevelIndex))
+        return "level " + std::to_string(m.LevelIndex) + " has " +
+               std::to_string(form.Shape4.count()) + " wall shapes";
+    return {};
+}
+
+}  // namespace worm::testing

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <string>
+
+#include "game/Form1.h"
+
+// What every storm needs, headless or in the real window: the seeded dice,
+// the record of the last events for a failure's text, the crash report that
+// names the seed, and the checks of the game's course that hold between events.
+namespace worm::testing {
+
+// Every decision of a storm comes from here, so a seed replays its events.
+class Dice {
+public:
+    explicit Dice(uint64_t seed) : rng_(seed * 0x9E3779B97F4A7C15ULL + 12345) {}
+
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    double real() { return std::uniform_real_distribution<double>(0, 1)(rng_); }
+    bool chance(double p) { return real() < p; }
+    template <typename T, size_t N>
+    const T& pick(const T (&items)[N]) {
+        return items[uniform(0, static_cast<int>(N) - 1)];
+    }
+
+    // A key code of every kind: mostly arrows, Space and Pause, letters and
+    // digits; else any 16-bit number or an odd one.
+    int keyCode();
+    // A pointer coordinate on an axis `extent` pixels long: mostly inside,
+    // else negative, far out, a float's extremes, NaN, the field's edges, or
+    // the spare row and column of the wall grid.
+    float coordinate(int extent, bool vertical);
+
+private:
+    std::mt19937_64 rng_;
+};
+
+// The last events sent, for the failure text.
+class Chronicle {
+public:
+    void note(std::string event);
+    // "seed S event I: why", how to replay it, and the last events.
+    std::string failure(uint64_t seed, long index, const std::string& why,
+                        const std::string& replay) const;
+
+private:
+    std::deque<std::string> recent_;
+};
+
+// On a crash (or a sanitizer's report), names the seed and event that were
+// running, so that the run can be replayed.
+void InstallCrashReport();
+void ReportRunning(uint64_t seed, long event);
+
+// The interval after the wraps that a Bonus implies: 300 halved once per 110 points.
+int32_t IntervalFor(int bonus);
+
+// The worm is one chain of neighbouring cells; only its last column may stand
+// on the cell before it (the tick after growth) or on the head (growth itself).
+std::string CheckChain(const Module1& m);
+
+// The level and the pace follow the Bonus: level Bonus / 10 of the eleven,
+// and the interval halved at every wrap.
+std::string CheckLevelAndPace(const Form1& form);
+
+// A level change has just ended: the worm starts again at the start
+// position heading right, among the walls of the new map.
+std::string CheckNewLevel(const Form1& form);
+
+}  // namespace worm::testing
