@@ -63,11 +63,12 @@ int16_t SafeDirection(const Module1& m, bool avoidFood) {
     return best;
 }
 
-bool CanFeedAhead(const Game& g) {
-    const Module1& m = g.form.state;
-    const auto next = g.nextHeadCell();
+bool CanFeedAhead(const Module1& m) {
+    const auto next = NextHeadCell(m);
     return next.row < m.FieldRows && next.col < m.FieldCols && IsFree(m, next);
 }
+
+bool CanFeedAhead(const Game& g) { return CanFeedAhead(g.form.state); }
 
 void SteerAndFeed(Game& g) {
     Module1& m = g.m();
@@ -75,8 +76,9 @@ void SteerAndFeed(Game& g) {
     if (CanFeedAhead(g)) g.putFoodAhead();
 }
 
-Snapshot Take(const Game& g) {
-    const Form1& f = g.form;
+Snapshot Take(const Game& g) { return Take(g.form, g.window.title, g.window.messages.size()); }
+
+Snapshot Take(const Form1& f, const std::string& caption, size_t messages) {
     const Module1& m = f.state;
     Snapshot s;
     s.numbers = {m.FieldCols,
@@ -111,8 +113,8 @@ Snapshot Take(const Game& g) {
         if (f.Shape4.exists(k)) add(f.Shape4(k));
     add(f.Shape2);
     add(f.Shape3);
-    s.caption = g.window.title;
-    s.messages = g.window.messages.size();
+    s.caption = caption;
+    s.messages = messages;
     return s;
 }
 

@@ -18,6 +18,7 @@ int16_t SafeDirection(const Module1& m, bool avoidFood = false);
 
 // Whether food could lie on the cell the head enters next: free, and not in
 // the last row or column, where food never goes.
+bool CanFeedAhead(const Module1& m);
 bool CanFeedAhead(const Game& g);
 
 // Steers to safety and, if it can, puts the food on the cell ahead so that the
@@ -32,6 +33,7 @@ struct Snapshot {
     size_t messages = 0;
     bool operator==(const Snapshot&) const = default;
 };
+Snapshot Take(const Form1& form, const std::string& caption, size_t messages);
 Snapshot Take(const Game& g);
 
 // The number of walls in built-in map `level`.

@@ -24,10 +24,11 @@ namespace {
 
 std::atomic<uint64_t> runningSeed{0};
 std::atomic<long> runningEvent{0};
+const char* replayVariable = "WORM_STORM_SEED";
 
 // Async-signal-safe: digits by hand, one write.
 void WriteRunning() {
-    char text[96] = "\nstorm crashed in seed ";
+    char text[160] = "\nstorm crashed in seed ";
     size_t n = std::strlen(text);
     const auto put = [&](unsigned long long v) {
         char digits[24];
@@ -40,6 +41,14 @@ void WriteRunning() {
     const char* middle = " event ";
     for (const char* c = middle; *c != 0; ++c) text[n++] = *c;
     put(static_cast<unsigned long long>(runningEvent.load()));
+    const auto add = [&](const char* s) {
+        for (const char* c = s; *c != 0 && n < sizeof text - 24; ++c) text[n++] = *c;
+    };
+    add(" (replay with ");
+    add(replayVariable);
+    add("=");
+    put(runningSeed.load());
+    add(")");
     text[n++] = '\n';
     if (write(2, text, n) < 0) return;
 }
@@ -109,7 +118,8 @@ std::string Chronicle::failure(uint64_t seed, long index, const std::string& why
     return s.str();
 }
 
-void InstallCrashReport() {
+void InstallCrashReport(const char* replay) {
+    replayVariable = replay;
     for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
         std::signal(signal, OnDeadlySignal);
 #if defined(__SANITIZE_ADDRESS__)

@@ -51,8 +51,8 @@ private:
 };
 
 // On a crash (or a sanitizer's report), names the seed and event that were
-// running, so that the run can be replayed.
-void InstallCrashReport();
+// running, and the variable that replays the seed.
+void InstallCrashReport(const char* replayVariable = "WORM_STORM_SEED");
 void ReportRunning(uint64_t seed, long event);
 
 // The interval after the wraps that a Bonus implies: 300 halved once per 110 points.

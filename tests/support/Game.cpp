@@ -35,12 +35,14 @@ int AddWall(Game& g, int row, int col) {
     return k;
 }
 
-void PutFood(Game& g, int row, int col) {
-    g.m().FoodRow = static_cast<int16_t>(row);
-    g.m().FoodCol = static_cast<int16_t>(col);
-    g.form.Shape2.setTop(ShapeTop(g.m(), row));
-    g.form.Shape2.setLeft(ShapeLeft(g.m(), col));
+void PutFood(Form1& form, int row, int col) {
+    form.state.FoodRow = static_cast<int16_t>(row);
+    form.state.FoodCol = static_cast<int16_t>(col);
+    form.Shape2.setTop(ShapeTop(form.state, row));
+    form.Shape2.setLeft(ShapeLeft(form.state, col));
 }
+
+void PutFood(Game& g, int row, int col) { PutFood(g.form, row, col); }
 
 void Game::putFoodAhead() {
     const auto [row, col] = nextHeadCell();

@@ -41,6 +41,7 @@ struct Game {
 int AddWall(Game& g, int row, int col);
 
 // Moves the food to the 1-based cell (row, col) without drawing anything.
+void PutFood(Form1& form, int row, int col);
 void PutFood(Game& g, int row, int col);
 
 // Every rule that holds between events; empty when all hold, otherwise the
