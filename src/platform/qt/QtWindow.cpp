@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "platform/qt/FrameExtents.h"
+#include "platform/qt/TextBoxEdit.h"
 #include "rules/Numbers.h"
 
 namespace worm {
@@ -343,7 +344,7 @@ void QtWindow::syncTimer() {
 
 QPlainTextEdit& QtWindow::textBox() {
     if (!widget_->text1) {
-        auto box = std::make_unique<QPlainTextEdit>(widget_.get());
+        auto box = std::make_unique<TextBoxEdit>(widget_.get());
         box->hide();
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
