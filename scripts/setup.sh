@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxcb1-dev
   qt6-wayland weston openbox xfwm4 dbus-daemon wmctrl
   fonts-dejavu-core desktop-file-utils valgrind time
   dpkg-dev debhelper lintian appstream man-db
