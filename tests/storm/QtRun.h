@@ -123,6 +123,7 @@ private:
     Action resizeEvent();
     Action closeEvent();
     Action clockJump();
+    Action clipboardEvent();
     Action wait(int ms);
     Action awaitTick();
     void feedAndForce();

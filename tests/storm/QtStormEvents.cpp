@@ -1,5 +1,8 @@
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -49,13 +52,15 @@ void QtRun::mouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
         const bool first = (held_ & ~Qt::MouseButtons(button)) == Qt::NoButton;
         const QWidget* child = widget().childAt(at.toPoint());
         const QWidget* under = child != nullptr ? child : &widget();
-        if (first) downOn_ = reaches ? std::optional(under) : std::nullopt;
+        // A press that closes a popup menu (the text box has one) goes to
+        // the menu, and the buttons pressed after it go where Qt finds.
+        const bool popup = QApplication::activePopupWidget() != nullptr;
+        if (first) downOn_ = reaches && !popup ? std::optional(under) : std::nullopt;
         // The first button goes to what is under the pointer, and the rest
         // follow it. A control passes on what it does not take (a button
-        // takes only the left one), so a press there may reach the game, once;
-        // so may one that closes a popup menu (the text box has one).
+        // takes only the left one), so a press there may reach the game, once.
         const std::optional<const QWidget*> to = first ? std::optional(under) : downOn_;
-        if (reaches && to == &widget() && QApplication::activePopupWidget() == nullptr)
+        if (reaches && !popup && to == &widget())
             mouseDownsExpected_.exactly();
         else if (reaches)
             mouseDownsExpected_.perhaps();
@@ -120,9 +125,11 @@ QtRun::Action QtRun::keyEvent(QWindow* target, bool toMain) {
                                                         Qt::AltModifier};
         mods = dice_.pick(Mods);
     }
+    // A paste, into the text box when it has the focus.
+    if (dice_.chance(0.03)) k = {Qt::Key_V, "\x16"}, mods = Qt::ControlModifier;
     const int repeats = dice_.chance(0.1) ? dice_.uniform(1, 30) : 0;
     Action a;
-    a.what = (toMain ? "" : "to the box: ") + KeyName(k.key) +
+    a.what = (toMain ? "" : "to the box: ") + QKeySequence(k.key | mods).toString().toStdString() +
              (repeats > 0 ? " held, " + std::to_string(repeats) + " repeats" : "");
     a.toggles = k.key == Qt::Key_Space || k.key == Qt::Key_Pause;
     a.send = [this, target, toMain, k, mods, repeats] {
@@ -232,6 +239,23 @@ QtRun::Action QtRun::closeEvent() {
                 key(handle(), true, QEvent::KeyRelease, esc, Qt::NoModifier, false);
             };
     }
+    return a;
+}
+
+// What another program leaves on the clipboard for a paste into the text box.
+QtRun::Action QtRun::clipboardEvent() {
+    static constexpr const char* What[] = {"nothing", "text", "an image", "another format"};
+    const int kind = dice_.uniform(0, 3);
+    Action a;
+    a.what = std::string("the clipboard holds ") + What[kind];
+    a.event = false;
+    a.send = [kind] {
+        auto* data = new QMimeData;
+        if (kind == 1) data->setText("0110");
+        if (kind == 2) data->setImageData(QImage(2, 2, QImage::Format_RGB32));
+        if (kind == 3) data->setData("application/octet-stream", "0110");
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
     return a;
 }
 
@@ -350,6 +374,7 @@ QtRun::Action QtRun::outsideEvent() {
     }
     if (pick < 62 && dice_.chance(0.05)) return closeEvent();
     if (pick < 63 && dice_.chance(0.1)) return clockJump();
+    if (pick < 64 && dice_.chance(0.2)) return clipboardEvent();
     // Rests in proportion to the interval, so that slow games tick too.
     if (pick < 69) return wait(dice_.uniform(0, std::max(1, form_.Timer1.interval() / 25)));
     return wait(0);
@@ -398,7 +423,7 @@ QtRun::Action QtRun::loadEvent(bool first) {
         return a;
     }
     if (pick < 87 && dice_.chance(0.05)) return closeEvent();
-    if (pick < 88) return clockJump();
+    if (pick < 88) return dice_.chance(0.8) ? clockJump() : clipboardEvent();
     return wait(dice_.chance(0.7) ? 0 : dice_.uniform(1, 10));
 }
 
