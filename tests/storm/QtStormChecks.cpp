@@ -25,10 +25,16 @@ std::string QtRun::checkCounts() {
     if (keyDowns_ != keyDownsExpected_)
         return "the game had " + std::to_string(keyDowns_) + " key-downs for " +
                std::to_string(keyDownsExpected_) + " key presses that reached its window";
-    if (!mouseDownsExpected_.holds(mouseDowns_))
+    if (!mouseDownsExpected_.holds(mouseDowns_)) {
+        const QWidget* focus = QApplication::focusWidget();
         return "the game had " + std::to_string(mouseDowns_) + " mouse presses, expected " +
                std::to_string(mouseDownsExpected_.min) + " to " +
-               std::to_string(mouseDownsExpected_.max);
+               std::to_string(mouseDownsExpected_.max) + " (buttons held " + std::to_string(held_.toInt()) +
+               ", popup " + (QApplication::activePopupWidget() != nullptr ? "open" : "none") +
+               ", focus on " + (focus != nullptr ? focus->metaObject()->className() : "nothing") +
+               ", text box " +
+               (widget().text1 && !widget().text1->isHidden() ? "shown" : "hidden") + ")";
+    }
     return {};
 }
 

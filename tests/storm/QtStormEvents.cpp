@@ -26,7 +26,9 @@ namespace {
 
 // Mouse events' times, in ms: far enough apart that Qt makes no double clicks
 // of them, and never back, not even from one round to the next.
-int timestamp = 0;
+// Qt takes them as an int; a million events' worth wraps round, harmlessly.
+unsigned timestamps = 0;
+int NextTimestamp() { return static_cast<int>((timestamps += 1000) & 0x7FFFFFFF); }
 
 }  // namespace
 
@@ -71,7 +73,7 @@ void QtRun::mouse(QEvent::Type type, Qt::MouseButton button, QPointF at) {
     // Far enough apart that Qt makes no double clicks of them.
     qt_handleMouseEvent(w, at, w->mapToGlobal(at), held_,
                         type == QEvent::MouseMove ? Qt::NoButton : button, type, Qt::NoModifier,
-                        timestamp += 1000);
+                        NextTimestamp());
     if (held_ == Qt::NoButton) downOn_.reset();
 }
 
@@ -440,9 +442,9 @@ QtRun::Action QtRun::answerBox(int how) {
                 QWindow* w = b->windowHandle();
                 const QPointF at = ok->mapTo(b, ok->rect().center());
                 qt_handleMouseEvent(w, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                                    QEvent::MouseButtonPress, Qt::NoModifier, timestamp += 1000);
+                                    QEvent::MouseButtonPress, Qt::NoModifier, NextTimestamp());
                 qt_handleMouseEvent(w, at, w->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                                    QEvent::MouseButtonRelease, Qt::NoModifier, timestamp += 1000);
+                                    QEvent::MouseButtonRelease, Qt::NoModifier, NextTimestamp());
             };
             break;
         case 1:
