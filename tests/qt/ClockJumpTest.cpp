@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cmath>
+#include <string>
+
+#include "game/Form1.h"
+#include "platform/Clock.h"
+#include "platform/qt/QtWindow.h"
+#include "rules/Geometry.h"
+#include "rules/LevelMaps.h"
+#include "rules/Step.h"
+#include "support/Fakes.h"
+#include "support/Game.h"
+
+namespace worm::testing {
+namespace {
+
+constexpr double Day = 24 * 3600.0;
+
+// The real time of day, set forward or back by `offset` seconds from the
+// moment the test says: a clock set by hand, or by summer time ending.
+class SetClock final : public Clock {
+public:
+    double offset = 0;
+    double secondsSinceMidnight() override {
+        return std::fmod(real_.secondsSinceMidnight() + offset + Day, Day);
+    }
+
+private:
+    SystemClock real_;
+};
+
+struct Jump {
+    const char* name;
+    double by;
+};
+void PrintTo(const Jump& j, std::ostream* os) { *os << j.name; }
+
+class ClockJumpDuringAFlyIn : public ::testing::TestWithParam<Jump> {
+protected:
+    SetClock clock;
+    FakeRandom random;
+    QtWindow window;
+    Form1 form{window, clock, random};
+};
+
+// A level change to map 8 (120 walls) in the real window, its frames timed by
+// the real clock and the real event loop; an hour's jump a few frames in
+// neither hangs the load nor leaves a wall short of its cell.
+TEST_P(ClockJumpDuringAFlyIn, NeitherHangsTheLoadNorStrandsAWall) {
+    form.Form_Load();
+    ASSERT_FALSE(window.closed());
+    Module1& m = form.state;
+    // One meal from map 8, the meal where the head goes at the next tick.
+    m.LevelIndex = 7;
+    m.Bonus = 79;
+    const Cell ahead = NextHeadCell(m);
+    PutFood(form, ahead.row, ahead.col);
+
+    bool jumped = false;
+    bool jumpedInFlight = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!form.loading() || jumped) return;
+        jumped = true;
+        QTimer::singleShot(300, [&] {
+            jumpedInFlight = form.loading();
+            clock.offset = GetParam().by;
+        });
+    });
+    watch.start(5);
+
+    // A fly-in lasts about 4 s. A hung one never returns to this wait: the
+    // guard, which fires inside it, closes the window, and that ends the load.
+    bool hung = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        hung = true;
+        window.close();
+    });
+    guard.start(30000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.closed() || (m.LevelIndex == 8 && jumped && !form.loading()); },
+        40000));
+    guard.stop();
+    watch.stop();
+    ASSERT_FALSE(hung) << "the load was still running after 30 s";
+    EXPECT_TRUE(jumpedInFlight) << "the clock jumped after the fly-in";
+    EXPECT_FALSE(window.closed());
+    EXPECT_EQ(m.WallCount, 120);
+    EXPECT_EQ(CheckInvariants(form), "");
+
+    // Every wall is drawn on its cell.
+    form.Timer1.setInterval(0);
+    QCoreApplication::processEvents();
+    const QImage image = window.widget().grab().toImage();
+    for (int r = 0; r < MapRows; ++r) {
+        for (int c = 0; c < MapCols; ++c) {
+            if (!IsWallAt(LevelMaps[8], r * MapCols + c + 1)) continue;
+            const QColor pixel = image.pixelColor(WallLeft(m, c) + 10, WallTop(m, r) + 10);
+            EXPECT_EQ(pixel, QColor(0, 128, 0)) << "wall cell " << r << "," << c;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ClockJumpDuringAFlyIn,
+                         ::testing::Values(Jump{"AnHourForward", 3600}, Jump{"AnHourBack", -3600}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace worm::testing
