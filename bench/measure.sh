@@ -3,7 +3,7 @@
 # size with a 300 ms timer, under Xvfb, and prints a markdown table.
 #   bench/measure.sh [build dir]     (default build/bench, configured here)
 # Public tools only: Xvfb, /proc, xdotool, ImageMagick, valgrind's callgrind,
-# Google Benchmark and the small programs in bench/. Takes about 3 minutes.
+# Google Benchmark and the small programs in bench/. Takes about 3.5 minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
@@ -111,7 +111,11 @@ read -r _ repaint_median repaint_max _ < <("$build/bench/worm_repaint_qt" 2>/dev
 # Three cells' boxes, each with the pixel of smoothing round it.
 repaint_limit=$((3 * 22 * 22))
 
-# 6. The headless core: instructions (callgrind) and time (Google Benchmark).
+# 6. At interval 0, after the ninth wrap, waiting for Esc.
+say "interval 0 after the ninth wrap (22 s)..."
+interval0=$(bash "$root/bench/interval0.sh" "$build" 20 | sed -n 's/^interval 0 after 9 wraps: \([0-9.]*\) %.*/\1/p')
+
+# 7. The headless core: instructions (callgrind) and time (Google Benchmark).
 ir_tick=n/a
 ir_load=n/a
 if [ -x "$build/bench/worm_core_callgrind" ] && command -v valgrind >/dev/null; then
@@ -139,6 +143,7 @@ cat <<EOF
 | Exec to mapped window, floor with the game's push button and text box | – | $map_controls ms | – | game is $(ratio "$map_game" "$map_controls") × this |
 | CPU playing at 300 ms, 20 s | $play_game % | $play_bare % | < 0.5 % of a core | $(yes_if "$play_game < 0.5") |
 | CPU paused, 20 s | $pause_game % (screen $still_game) | $pause_bare % | 0.0 % | $(yes_if "$pause_game < 0.05") |
+| CPU at interval 0 after the ninth wrap, waiting for Esc, 20 s | $interval0 % | – | 0.0 % | $(yes_if "$interval0 < 0.01") |
 | CPU during a level change's fly-in (map 8, 120 walls), median of 3 | $flyin_cpu % over $flyin_secs s | – | < 5 % | $(yes_if "$flyin_cpu < 5") |
 | Peak RSS (VmHWM) | $((rss_game / 1024)) MiB | $((rss_bare / 1024)) MiB | ≤ 1.4 × floor | $(yes_if "$rss_ratio <= 1.4") ($rss_ratio ×) |
 | Tick period at 300 ms: deviation median / p95 / worst | $(tick_row 300) | – | within 1 ms | $(tick_met 300) |
