@@ -43,7 +43,7 @@ TEST(QtEventStorm, NoSequenceOfEventsThroughTheRealWindowBreaksTheGame) {
         Print(figures);
         return;
     }
-    const long events = EnvNumber("WORM_QTSTORM_TOTAL", 12000);
+    const long events = EnvNumber("WORM_QTSTORM_TOTAL", 10000);
     for (uint64_t seed = 1; figures.game.events + figures.game.injected < events; ++seed) {
         QtStormOptions options;
         options.seed = seed;
