@@ -118,7 +118,7 @@ void QtRun::Timer1_Timer() {
     }
     ++f_.ticks;
     log_.note("  (tick)");
-    if (o_.trace) std::printf("      tick\n");
+    if (o_.trace) std::printf("      tick\n"), std::fflush(stdout);
     const Module1 before = form_.state;
     const Cell headBefore = SegmentCell(before.Segments, 1);
     ++depth_;
@@ -203,7 +203,8 @@ void QtRun::step() {
     static constexpr const char* Names[] = {"", "[first load] ", "[level load] ",
                                             "[game-over box] "};
     const std::string line = std::to_string(index_) + ": " + Names[static_cast<int>(at)] + a.what;
-    if (o_.trace) std::printf("%s\n", line.c_str());
+    // Flushed at once: a crash must not swallow the last events.
+    if (o_.trace) std::printf("%s\n", line.c_str()), std::fflush(stdout);
     log_.note(line);
     if (a.event) ++(at == Where::Outside ? f_.game.events : f_.game.injected);
 
