@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>

@@ -1,23 +1,14 @@
 #include "storm/QtStorm.h"
 
-#include <QAbstractButton>
-#include <QImage>
-#include <QPixmap>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QtTest/QTest>
+#include <QEventLoop>
+#include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <map>
-#include <sstream>
 #include <utility>
 
-#include "rules/Geometry.h"
 #include "rules/Numbers.h"
 #include "rules/Step.h"
 #include "storm/QtRun.h"
-#include "support/Game.h"
 
 namespace worm::testing {
 
@@ -161,6 +152,9 @@ void QtRun::checkTick(const Module1& before, Cell headBefore) {
 
 void QtRun::step() {
     if (finished_) return;
+    // Between the game-over box closing and its tick closing the window: the
+    // box's loop may run once more before it returns.
+    if (depth_ > 0 && !form_.loading() && box() == nullptr) return schedule(0);
     if (!failure_.empty() && !window_.closed()) widget().close();
     const Where at = where();
     if (at == Where::Box && !gameOver_) {

@@ -1,25 +1,16 @@
-#include <QAbstractButton>
 #include <QImage>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QtTest/QTest>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <map>
-#include <sstream>
-#include <utility>
+#include <vector>
 
 #include "rules/Geometry.h"
-#include "rules/Numbers.h"
 #include "rules/Step.h"
 #include "storm/QtRun.h"
 #include "support/Game.h"
 
 namespace worm::testing::qtstorm {
-
-// ---- Checks -----------------------------------------------------------------
 
 std::string QtRun::checkCounts() {
     if (keyDowns_ != keyDownsExpected_)
@@ -29,10 +20,10 @@ std::string QtRun::checkCounts() {
         const QWidget* focus = QApplication::focusWidget();
         return "the game had " + std::to_string(mouseDowns_) + " mouse presses, expected " +
                std::to_string(mouseDownsExpected_.min) + " to " +
-               std::to_string(mouseDownsExpected_.max) + " (buttons held " + std::to_string(held_.toInt()) +
-               ", popup " + (QApplication::activePopupWidget() != nullptr ? "open" : "none") +
-               ", focus on " + (focus != nullptr ? focus->metaObject()->className() : "nothing") +
-               ", text box " +
+               std::to_string(mouseDownsExpected_.max) + " (buttons held " +
+               std::to_string(held_.toInt()) + ", popup " +
+               (QApplication::activePopupWidget() != nullptr ? "open" : "none") + ", focus on " +
+               (focus != nullptr ? focus->metaObject()->className() : "nothing") + ", text box " +
                (widget().text1 && !widget().text1->isHidden() ? "shown" : "hidden") + ")";
     }
     return {};

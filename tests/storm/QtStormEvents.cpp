@@ -3,18 +3,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QPixmap>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <sstream>
-#include <utility>
 
-#include "rules/Geometry.h"
 #include "rules/Numbers.h"
 #include "rules/Step.h"
 #include "storm/QtRun.h"
