@@ -62,8 +62,7 @@ for ((SEED = FIRST_SEED; SEED < FIRST_SEED + ROUNDS; SEED++)); do
         expect_exit_code 0
         ;;
     box)
-        xdotool windowactivate --sync "$rest" 2>/dev/null || true
-        xdotool key Return
+        "$XSTORM" answer "$WIN" 2>>"$WORK/xstorm.log" || fail "could not answer the game-over box"
         expect_exit_code 0
         ;;
     gone)

@@ -3,6 +3,8 @@
  * _NET_WM_PING after every action that the game must answer within a second.
  *
  *   worm_xstorm WINDOW SEED ACTIONS
+ *   worm_xstorm answer WINDOW      presses Return in the game-over box, once it has
+ *                                  the keyboard; exits 1 when there is no box
  *
  * WINDOW is the game's window. Actions: keys (arrows, Space, Pause, letters,
  * digits, Return, Tab and others, now and then held until they repeat, now
@@ -145,7 +147,8 @@ static int title_of(Window w, char *title, size_t size) {
     return title[0] != 0;
 }
 
-/* The game-over box: a viewable client window transient for the game. */
+/* The game-over box: a client window transient for the game, shown or, with
+ * the game, minimised. */
 static Window find_box(void) {
     Atom type;
     int format;
@@ -158,11 +161,8 @@ static Window find_box(void) {
         const Window *clients = (const Window *)data;
         for (unsigned long i = 0; i < n && found == None; i++) {
             Window owner = None;
-            XWindowAttributes a;
-            if (clients[i] == game || !XGetWindowAttributes(display, clients[i], &a) ||
-                a.map_state != IsViewable)
-                continue;
-            if (XGetTransientForHint(display, clients[i], &owner) && owner == game)
+            if (clients[i] != game && up(clients[i]) &&
+                XGetTransientForHint(display, clients[i], &owner) && owner == game)
                 found = clients[i];
         }
     }
@@ -483,14 +483,36 @@ static int act(int first) {
 
 static Atom atom(const char *name) { return XInternAtom(display, name, False); }
 
+/* Return in the box, restored and active first: its OK is the default button. */
+static int answer(void) {
+    const Window box = find_box();
+    if (box == None) {
+        fprintf(stderr, "worm_xstorm: no game-over box\n");
+        return 1;
+    }
+    const double end = now() + 10;
+    while (!focused_on(box) && now() < end) {
+        message(box, NET_ACTIVE_WINDOW, 2, CurrentTime, 0, 0, 0);
+        XFlush(display);
+        nap(0.1);
+    }
+    if (!focused_on(box)) {
+        fprintf(stderr, "worm_xstorm: the game-over box did not take the keyboard\n");
+        return 1;
+    }
+    tap(XK_Return);
+    return 0;
+}
+
 int main(int argc, char *argv[]) {
-    if (argc != 4) {
-        fprintf(stderr, "usage: worm_xstorm WINDOW SEED ACTIONS\n");
+    const int answering = argc == 3 && strcmp(argv[1], "answer") == 0;
+    if (argc != 4 && !answering) {
+        fprintf(stderr, "usage: worm_xstorm WINDOW SEED ACTIONS | worm_xstorm answer WINDOW\n");
         return 2;
     }
-    game = (Window)strtoul(argv[1], NULL, 0);
-    const unsigned long long seed = strtoull(argv[2], NULL, 10);
-    const long count = strtol(argv[3], NULL, 10);
+    game = (Window)strtoul(argv[answering ? 2 : 1], NULL, 0);
+    const unsigned long long seed = answering ? 0 : strtoull(argv[2], NULL, 10);
+    const long count = answering ? 0 : strtol(argv[3], NULL, 10);
     /* Each seed's sequence starts at a hash of it: splitmix64's own stream
      * from the seed itself would be the next seed's, one draw later. */
     state = seed;
@@ -526,6 +548,11 @@ int main(int argc, char *argv[]) {
     /* Ping answers arrive on the root: Qt sends them with its structure mask. */
     XSelectInput(display, root, StructureNotifyMask);
     XSync(display, False);
+    if (answering) {
+        const int result = answer();
+        XCloseDisplay(display);
+        return result;
+    }
 
     int hung = 0;
     for (actions = 0; actions < count && up(game); actions++) {
@@ -536,9 +563,15 @@ int main(int argc, char *argv[]) {
             break;
         }
     }
-    /* The buttons and keys the storm may have left down go up. */
+    /* The buttons the storm may have left down go up, and a menu it opened
+     * closes, so that what follows the storm reaches the game. */
     for (unsigned b = 1; b <= 9; b++) XTestFakeButtonEvent(display, b, False, 0);
     XSync(display, False);
+    for (int i = 0; i < 10 && !hung && keyboard_taken(); i++) {
+        ++menus;
+        tap(XK_Escape);
+        nap(0.05);
+    }
 
     fprintf(stderr,
             "xstorm: seed %llu: %ld actions: %ld keys, %ld clicks, %ld drags, %ld resizes, %ld "
