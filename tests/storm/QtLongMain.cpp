@@ -81,9 +81,10 @@ int main(int argc, char** argv) {
         if (!why.empty() && shown++ < 10) std::printf("FAIL %s\n", why.c_str());
         if (seed == static_cast<uint64_t>(firstSeed) + 9) heapAfterFirst = LiveHeapBytes();
         if (f.game.seeds % 50 == 0) {
-            std::printf("... %ld rounds, %ld events, %.0f s\n", f.game.seeds,
+            std::printf("... %ld rounds, %ld events, %.0f s, live heap %ld bytes\n", f.game.seeds,
                         f.game.events + f.game.injected,
-                        std::chrono::duration<double>(Clock::now() - start).count());
+                        std::chrono::duration<double>(Clock::now() - start).count(),
+                        LiveHeapBytes());
             std::fflush(stdout);
         }
     }
