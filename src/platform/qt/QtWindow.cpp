@@ -177,11 +177,11 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 }
 
 QtWindow::QtWindow() : widget_(std::make_unique<FormWidget>(*this)) {
-    alarm_.setSingleShot(true);
     alarm_.setTimerType(Qt::PreciseTimer);
     connect(&alarm_, &QTimer::timeout, this, [this] {
+        // After the wait for the first tick, one ring every interval.
+        if (alarm_.interval() != beat_.interval()) alarm_.setInterval(beat_.interval());
         if (beat_.fire()) tick();
-        syncTimer();
     });
     sinceStart_.start();
     wake_.setSingleShot(true);
@@ -334,7 +334,10 @@ void QtWindow::tick() {
 }
 
 void QtWindow::syncTimer() {
-    if (const Timer* t = scene_.timer) beat_.follow(t->interval(), t->idle());
+    // Armed only when the beat changes: in between, Qt's periodic timer keeps
+    // the rhythm more finely than waits in whole milliseconds would.
+    const Timer* t = scene_.timer;
+    if (t == nullptr || !beat_.follow(t->interval(), t->idle())) return;
     if (const std::optional<int64_t> wait = beat_.untilNext())
         alarm_.start(static_cast<int>(*wait));
     else

@@ -91,7 +91,7 @@ private:
     QMargins frame_;       // the decorations, as last known
     QElapsedTimer sinceStart_;
     BeatTimer beat_{[this] { return sinceStart_.elapsed(); }};
-    QTimer alarm_;  // rings when the beat's next tick falls due
+    QTimer alarm_;  // rings when the beat's ticks fall due
     QTimer wake_;
     Scene scene_;
     FormEvents* handlers_ = nullptr;
