@@ -5,7 +5,7 @@
 #include <QPixmap>
 
 #include "game/Form1.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtWindow.h"
 #include "support/Fakes.h"
 
 namespace worm::testing {

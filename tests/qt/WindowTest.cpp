@@ -15,7 +15,7 @@
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "rules/Step.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtWindow.h"
 #include "support/Fakes.h"
 
 // Readable failures for the Qt values compared below.

@@ -22,12 +22,7 @@ public:
     explicit FormWidget(QtWindow& owner);
 
     QPushButton command1;
-    // Made on first use: most games never show it, and making it loads the
-    // fonts before the window can open.
-    std::unique_ptr<QPlainTextEdit> text1;
-
-    // Pixels repainted since start, for measuring what a tick costs.
-    long long repaintedArea = 0;
+    std::unique_ptr<QPlainTextEdit> text1;  // made on first use
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,7 +37,8 @@ private:
     QtWindow& owner_;
 };
 
-// The game's window on Qt 6.
+// The game's window on Qt 6: its size on the desktop, its events passed to
+// the game's handlers, the beat timer's ticks, and the controls mirrored.
 class QtWindow final : public QObject, public Window {
 public:
     QtWindow();
@@ -73,9 +69,6 @@ public:
     void markClosed();
     // Sizes the client again when the decorations round it have changed.
     void followFrame();
-
-    // Qt's key to the game's key code.
-    static int16_t KeyCode(const class QKeyEvent& event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "platform/qt/Application.h"
+#include "qt/Application.h"
 
 #include <QSocketNotifier>
 #include <csignal>
