@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the plain build with
-# all three layers, then the sanitizer build with the headless and Qt tests,
-# then the Debian package.
+# Installs what is missing, checks the style, and runs every test: the plain
+# build with all its tests, then the sanitizer build with the headless, storm
+# and Qt tests (the workflow presets in CMakePresets.json), then the Debian
+# package.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
-jobs=$(nproc)
+cd "$root"
+bash scripts/setup.sh
+bash scripts/style.sh
 
-bash "$root/scripts/build.sh" plain
-(cd "$root/build/plain" && ctest --output-on-failure -j "$jobs" -LE e2e)
-(cd "$root/build/plain" && ctest --output-on-failure -L e2e)
-
-bash "$root/scripts/build.sh" sanitize -DWORM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-(cd "$root/build/sanitize" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs" -LE e2e)
+# The test presets leave the parallelism to CTest's own variable.
+CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL
+cmake --workflow --preset plain
+cmake --workflow --preset sanitize
 
 # Last: builds, installs and removes the Debian package (root or sudo only).
-bash "$root/tests/package/test_package.sh"
+bash tests/package/test_package.sh
 echo "All tests passed."

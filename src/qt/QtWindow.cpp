@@ -232,7 +232,9 @@ void QtWindow::controlsChanged() {
 }
 
 void QtWindow::tick() {
-    if (handlers_ != nullptr && !closed_) handlers_->Timer1_Timer();
+    if (handlers_ == nullptr || closed_) return;
+    ++ticksDelivered_;
+    handlers_->Timer1_Timer();
 }
 
 void QtWindow::syncTimer() {

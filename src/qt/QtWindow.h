@@ -18,6 +18,8 @@ class QtWindow;
 // The top-level widget: paints the scene's shapes and passes the window's
 // own events on.
 class FormWidget final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit FormWidget(QtWindow& owner);
 
@@ -40,6 +42,8 @@ private:
 // The game's window on Qt 6: its size on the desktop, its events passed to
 // the game's handlers, the beat timer's ticks, and the controls mirrored.
 class QtWindow final : public QObject, public Window {
+    Q_OBJECT
+
 public:
     QtWindow();
     ~QtWindow() override;
@@ -69,6 +73,10 @@ public:
     void markClosed();
     // Sizes the client again when the decorations round it have changed.
     void followFrame();
+    // Whether the tick's timer is armed, and the ticks it has delivered: what
+    // shows that a paused or closed game does not tick, without waiting.
+    bool ticking() const { return alarm_.isActive(); }
+    long ticksDelivered() const { return ticksDelivered_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,6 +97,7 @@ private:
     Scene scene_;
     FormEvents* handlers_ = nullptr;
     bool closed_ = false;
+    long ticksDelivered_ = 0;
 };
 
 }  // namespace worm

@@ -48,17 +48,8 @@ protected:
 
 // --- Export ---------------------------------------------------------------
 
-class ExportAfterLoad : public ::testing::TestWithParam<int> {};
-
-TEST_P(ExportAfterLoad, GivesTheMapBack) {
-    Game g;
-    g.m().LevelIndex = static_cast<int16_t>(GetParam());
-    g.form.Contur_Load();
-    g.form.Command1_Click();
-    EXPECT_EQ(g.form.Text1.text(), LevelMaps[static_cast<size_t>(GetParam())]);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryBuiltInMap, ExportAfterLoad, ::testing::Range(0, 11));
+// Every built-in map exported after its load: LevelLoaderTest's
+// WritingTheGridBackGivesTheLoadedMap, which loads them one after another.
 
 struct ExportPositionCase {
     int row;

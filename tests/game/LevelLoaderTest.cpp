@@ -182,6 +182,7 @@ TEST(LevelLoader, EveryWrapHalvesTheIntervalRoundingHalfToEven) {
         EXPECT_EQ(g.form.Timer1.interval(), want);
         EXPECT_EQ(g.m().LevelIndex, 0);
         EXPECT_EQ(g.m().WallCount, 0);
+        ASSERT_EQ(CheckInvariants(g.form), "");
     }
     // The last map is no wrap.
     g.m().LevelIndex = 10;
@@ -193,6 +194,11 @@ TEST(LevelLoader, EveryWrapHalvesTheIntervalRoundingHalfToEven) {
     g.tick();
     EXPECT_EQ(g.window.ticksDelivered, 0);
     EXPECT_EQ(g.head(), head);
+    // The game still answers keys.
+    g.form.Form_KeyDown(Key::Space, 0);
+    EXPECT_EQ(g.m().Paused, -1);
+    g.form.Form_KeyDown(Key::Esc, 0);
+    EXPECT_TRUE(g.window.closed());
 }
 
 TEST(LevelLoader, KeysDuringALevelChangeKeepTheStartDirectionAndTheirPause) {
@@ -363,6 +369,7 @@ TEST(LevelMaps, LoadingMapOneNumbersWallsInReadingOrder) {
     EXPECT_EQ(g.m().WallCount, 92);
 }
 
+// One game through every map: the export shows each map, and nothing of the one before.
 TEST(LevelMaps, WritingTheGridBackGivesTheLoadedMap) {
     Game g;
     for (int16_t i = 0; i <= 10; ++i) {

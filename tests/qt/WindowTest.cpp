@@ -193,7 +193,11 @@ TEST_F(QtGame, PausedTimerSleepsAndTheGameTicksAgainOnResume) {
     QTest::keyClick(handle(), Qt::Key_Space);
     ASSERT_EQ(form.state.Paused, -1);
     const auto stopped = Head();
-    QTest::qWait(200);
+    // Paused, the timer sleeps: no tick can come, however long one waited.
+    EXPECT_FALSE(window.ticking());
+    const long delivered = window.ticksDelivered();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.ticksDelivered(), delivered);
     EXPECT_EQ(Head(), stopped);
 
     QTest::keyClick(handle(), Qt::Key_Space);
@@ -251,8 +255,9 @@ TEST_F(QtGame, MinimisingPausesAndRestoringKeepsThePause) {
             return !widget().isMinimized() && widget().frameGeometry().size() == QSize(608, 450);
         },
         Patience));
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(form.state.Paused, -1);
+    EXPECT_FALSE(window.ticking());
 }
 
 struct CloseCase {
@@ -272,8 +277,12 @@ TEST_P(QtClose, EndsTheGameAndItsTicks) {
     GetParam().close(widget());
     EXPECT_TRUE(window.closed());
     EXPECT_FALSE(widget().isVisible());
+    // The timer is disarmed, and a tick already queued is not delivered.
+    EXPECT_FALSE(window.ticking());
+    const long delivered = window.ticksDelivered();
     const auto last = Head();
-    QTest::qWait(1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.ticksDelivered(), delivered);
     EXPECT_EQ(Head(), last);
 }
 

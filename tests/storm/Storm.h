@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -29,8 +28,6 @@ struct StormOptions {
     uint64_t seed = 1;
     long maxEvents = 2000;  // outside events before the run quits with Esc
     bool trace = false;     // print every event as it is sent
-    // Bumped after every event, so a watchdog can tell a hang from a slow run.
-    std::atomic<long>* progress = nullptr;
 };
 
 // On a crash (or a sanitizer's report), names the seed and event that were
