@@ -11,27 +11,47 @@ namespace worm {
 int16_t GameKeyCode(const QKeyEvent& event) {
     const int key = event.key();
     switch (key) {
-        case Qt::Key_Backspace: return Key::Backspace;
-        case Qt::Key_Tab: return Key::Tab;
+        case Qt::Key_Backspace:
+            return Key::Backspace;
+        case Qt::Key_Tab:
+            return Key::Tab;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return Key::Enter;
-        case Qt::Key_Shift: return Key::Shift;
-        case Qt::Key_Control: return Key::Control;
-        case Qt::Key_Alt: return Key::Alt;
-        case Qt::Key_Pause: return Key::Pause;
-        case Qt::Key_Escape: return Key::Esc;
-        case Qt::Key_Space: return Key::Space;
-        case Qt::Key_PageUp: return Key::PageUp;
-        case Qt::Key_PageDown: return Key::PageDown;
-        case Qt::Key_End: return Key::End;
-        case Qt::Key_Home: return Key::Home;
-        case Qt::Key_Left: return Key::Left;
-        case Qt::Key_Up: return Key::Up;
-        case Qt::Key_Right: return Key::Right;
-        case Qt::Key_Down: return Key::Down;
-        case Qt::Key_Insert: return Key::Insert;
-        case Qt::Key_Delete: return Key::Delete;
-        default: break;
+        case Qt::Key_Enter:
+            return Key::Enter;
+        case Qt::Key_Shift:
+            return Key::Shift;
+        case Qt::Key_Control:
+            return Key::Control;
+        case Qt::Key_Alt:
+            return Key::Alt;
+        case Qt::Key_Pause:
+            return Key::Pause;
+        case Qt::Key_Escape:
+            return Key::Esc;
+        case Qt::Key_Space:
+            return Key::Space;
+        case Qt::Key_PageUp:
+            return Key::PageUp;
+        case Qt::Key_PageDown:
+            return Key::PageDown;
+        case Qt::Key_End:
+            return Key::End;
+        case Qt::Key_Home:
+            return Key::Home;
+        case Qt::Key_Left:
+            return Key::Left;
+        case Qt::Key_Up:
+            return Key::Up;
+        case Qt::Key_Right:
+            return Key::Right;
+        case Qt::Key_Down:
+            return Key::Down;
+        case Qt::Key_Insert:
+            return Key::Insert;
+        case Qt::Key_Delete:
+            return Key::Delete;
+        default:
+            break;
     }
     // Qt's codes for digits and letters are their characters', letters upper case.
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
@@ -48,17 +68,23 @@ int16_t GameKeyCode(const QKeyEvent& event) {
         case Key::Left:
         case Key::Up:
         case Key::Right:
-        case Key::Down: return 0;
-        default: return native;
+        case Key::Down:
+            return 0;
+        default:
+            return native;
     }
 }
 
 int16_t GameButton(Qt::MouseButton button) {
     switch (button) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
     }
 }
 

@@ -116,7 +116,9 @@ int QtWindow::clientHeight() const { return widget_->height(); }
 // fullscreen, and a drag of the border cannot leave another size behind.
 void QtWindow::setClientSize(int width, int height) { widget_->setFixedSize(width, height); }
 
-void QtWindow::setMinimumClientSize(int width, int height) { minimumClient_ = QSize(width, height); }
+void QtWindow::setMinimumClientSize(int width, int height) {
+    minimumClient_ = QSize(width, height);
+}
 
 void QtWindow::setOuterHeight(int twips) {
     outer_.setHeight(PixelsFromTwips(twips));
@@ -133,10 +135,13 @@ void QtWindow::setOuterWidth(int twips) {
 void QtWindow::fitToOuter() {
     QSize client = widget_->size();
     if (outer_.height() > 0)
-        client.setHeight(std::max(minimumClient_.height(), outer_.height() - frame_.top() - frame_.bottom()));
+        client.setHeight(
+            std::max(minimumClient_.height(), outer_.height() - frame_.top() - frame_.bottom()));
     if (outer_.width() > 0)
-        client.setWidth(std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
-    if (widget_->minimumSize() != client || widget_->maximumSize() != client) widget_->setFixedSize(client);
+        client.setWidth(
+            std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
+    if (widget_->minimumSize() != client || widget_->maximumSize() != client)
+        widget_->setFixedSize(client);
 }
 
 void QtWindow::followFrame() {
@@ -191,8 +196,9 @@ void QtWindow::messageBox(const std::string& prompt) {
     // short the prompt.
     constexpr int MinimumWidth = 240;
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+            grid->rowCount(), 0, 1, grid->columnCount());
     // The box takes the keyboard as it appears, so Return closes it at once.
     QTimer::singleShot(0, &box, [&box] {
         box.raise();

@@ -17,7 +17,8 @@ namespace {
 // A release in the middle of wall-grid cell (row, column), by the client size
 // as it stands now.
 void ReleaseOn(Form1& f, int row, int column, int16_t button = 1) {
-    const Point p = EditorPoint(f.state, row, column, f.window().clientWidth(), f.window().clientHeight());
+    const Point p =
+        EditorPoint(f.state, row, column, f.window().clientWidth(), f.window().clientHeight());
     f.Form_MouseUp(button, 0, static_cast<float>(p.x), static_cast<float>(p.y));
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/TestHelpers.h"
 #include "platform/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
-#include "game/TestHelpers.h"
 
 namespace worm::testing {
 namespace {
@@ -283,7 +283,8 @@ TEST(LevelLoader, FrameWaitEndsWhenTheClockPassesMidnight) {
 
 // The pointer position over a wall-grid cell, by the editor's mapping.
 std::pair<float, float> OverCell(const Game& g, int row, int col) {
-    const Point p = EditorPoint(g.form.state, row, col, g.window.clientWidth(), g.window.clientHeight());
+    const Point p =
+        EditorPoint(g.form.state, row, col, g.window.clientWidth(), g.window.clientHeight());
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 

@@ -55,8 +55,8 @@ TEST(LevelMaps, PastTheLastMapTheLevelsStartOverAtHalfTheInterval) {
         int16_t nextLevel;
         int32_t nextInterval;
     } cases[] = {
-        {0, 300, 0, 300},  {1, 300, 1, 300}, {10, 300, 10, 300},
-        {11, 300, 0, 150}, {11, 75, 0, 38},  {11, 0, 0, 0},      {10, 75, 10, 75},
+        {0, 300, 0, 300}, {1, 300, 1, 300}, {10, 300, 10, 300}, {11, 300, 0, 150},
+        {11, 75, 0, 38},  {11, 0, 0, 0},    {10, 75, 10, 75},
     };
     for (const auto& c : cases) {
         const LevelStart got = WrapLevel(c.level, c.interval);
@@ -68,9 +68,9 @@ TEST(LevelMaps, PastTheLastMapTheLevelsStartOverAtHalfTheInterval) {
 TEST(LevelMaps, TheMapStringLeavesOutTheSpareRowAndColumn) {
     WallGrid small(2, 3);  // rows 0 and 1, columns 0 to 2, and the spare ones
     small(0, 1) = 5;
-    small(1, 2) = -1;      // any number but 0 is a wall
-    small(2, 0) = 7;       // spare row
-    small(0, 3) = 8;       // spare column
+    small(1, 2) = -1;  // any number but 0 is a wall
+    small(2, 0) = 7;   // spare row
+    small(0, 3) = 8;   // spare column
     EXPECT_EQ(MapString(small), "010001");
 
     WallGrid field(18, 30);

@@ -419,8 +419,8 @@ std::string Run::checkAfterTick(const Module1& before, Cell headBefore, bool pau
     if (before.Bonus / 10 != m.Bonus / 10) {
         ++f_.levelChanges;
         if (m.LevelIndex == 0) ++f_.wraps;
-        if (m.Segments.n() != 10 || g_.head() != Cell{10, 11} ||
-            m.Direction != Right || m.LastDirection != 0)
+        if (m.Segments.n() != 10 || g_.head() != Cell{10, 11} || m.Direction != Right ||
+            m.LastDirection != 0)
             return "the new level does not start at the start position heading right";
         if (g_.form.Shape4.count() != WallsOfMap(m.LevelIndex) ||
             m.WallCount != WallsOfMap(m.LevelIndex))
