@@ -281,6 +281,53 @@ TEST(LevelLoader, FrameWaitEndsWhenTheClockPassesMidnight) {
     }
 }
 
+// The time of day jumps by an hour, as when the clock is set or summer time
+// ends, in any frame of a fly-in. A frame the jump cuts short is still a
+// frame: the walls fly the same number of frames and end on their cells.
+TEST(LevelLoader, ClockJumpOfAnHourInAnyFrameNeitherHangsNorStrandsAWall) {
+    constexpr int16_t Map = 8;  // 120 walls
+    constexpr double Day = 24 * 3600.0;
+    const struct {
+        const char* name;
+        double start;
+        double by;
+    } jumps[] = {
+        {"forward", 12 * 3600, 3600},
+        {"back", 12 * 3600, -3600},
+        {"back past midnight", 1800, -3600},
+        {"forward past midnight", Day - 1800, 3600},
+    };
+    const auto loadFrom = [](Game& g, double start) {
+        g.clock.now = start;
+        g.clock.step = 0.06;  // each frame is exactly one wait
+        g.m().LevelIndex = Map;
+        const int before = g.window.waits;
+        g.form.Contur_Load();
+        return g.window.waits - before;
+    };
+    for (const auto& jump : jumps) {
+        // The same load without a jump: the walls start where the clock's
+        // readings put them, before the first frame.
+        Game clean;
+        const int frames = loadFrom(clean, jump.start);
+        ASSERT_GT(frames, 10);
+        for (int frame = 1; frame <= frames; ++frame) {
+            SCOPED_TRACE(std::string(jump.name) + " in frame " + std::to_string(frame));
+            Game g;
+            const int at = g.window.waits + frame;
+            g.window.atWait(at, [&g, by = jump.by] {
+                g.clock.now = std::fmod(g.clock.now + by + Day, Day);
+            });
+            // Should a frame never end, this closes the window after plenty of waits.
+            g.window.atWait(at + 2000, [&g] { g.window.close(); });
+            EXPECT_EQ(loadFrom(g, jump.start), frames);
+            ASSERT_FALSE(g.window.closed());
+            ExpectWallsOf(g, Map);
+            EXPECT_EQ(CheckInvariants(g.form), "");
+        }
+    }
+}
+
 // The pointer position over a wall-grid cell, by the editor's mapping.
 std::pair<float, float> OverCell(const Game& g, int row, int col) {
     const Point p =
