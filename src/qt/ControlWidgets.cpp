@@ -5,6 +5,7 @@
 #include <QStyleOptionButton>
 
 #include "qt/Painting.h"
+#include "qt/TextBoxEdit.h"
 
 namespace worm {
 
@@ -25,7 +26,7 @@ QFont FittingFont(const QPushButton& button, const QString& caption) {
 }
 
 std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model) {
-    auto box = std::make_unique<QPlainTextEdit>(&parent);
+    auto box = std::make_unique<TextBoxEdit>(&parent);
     box->hide();
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -315,9 +315,8 @@ TEST(LevelLoader, ClockJumpOfAnHourInAnyFrameNeitherHangsNorStrandsAWall) {
             SCOPED_TRACE(std::string(jump.name) + " in frame " + std::to_string(frame));
             Game g;
             const int at = g.window.waits + frame;
-            g.window.atWait(at, [&g, by = jump.by] {
-                g.clock.now = std::fmod(g.clock.now + by + Day, Day);
-            });
+            g.window.atWait(
+                at, [&g, by = jump.by] { g.clock.now = std::fmod(g.clock.now + by + Day, Day); });
             // Should a frame never end, this closes the window after plenty of waits.
             g.window.atWait(at + 2000, [&g] { g.window.close(); });
             EXPECT_EQ(loadFrom(g, jump.start), frames);
