@@ -6,7 +6,7 @@
 
 #include "game/Form1.h"
 #include "platform/Window.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtWindow.h"
 
 namespace worm::bench {
 

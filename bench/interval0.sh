@@ -18,20 +18,17 @@ fi
 cmake --build "$build" -j "$(nproc)" --target worm_wrap9_qt >/dev/null
 
 work=$(mktemp -d)
-xvfb_pid=
 pid=
+# shellcheck source=tests/support/xsession.sh
+source "$root/tests/support/xsession.sh"
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  x_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  DISPLAY=:$(cat "$work/display")
-  export DISPLAY
+  x_start "$work"
   mkdir -m 700 "$work/runtime"
   export XDG_RUNTIME_DIR=$work/runtime
 fi

@@ -1,36 +1,31 @@
 #!/usr/bin/env bash
 # Measures the running game against its floor, a bare Qt window of the same
-# size with a 300 ms timer, under Xvfb, and prints a markdown table.
-#   bench/measure.sh [build dir]     (default build/bench, configured here)
+# size with a 300 ms timer, under Xvfb, and writes a markdown report with the
+# date, the commit and the machine to bench/report.md (or the file given).
+#   bench/measure.sh [report file]   (builds the bench preset into build/bench)
 # Public tools only: Xvfb, /proc, xdotool, ImageMagick, valgrind's callgrind,
 # Google Benchmark and the small programs in bench/. Takes about 3.5 minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build/bench}
+report=${1:-$root/bench/report.md}
+build=$root/build/bench
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DWORM_BENCH=ON -DWORM_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" >/dev/null
+bash "$root/scripts/build.sh" bench >/dev/null
 game=$build/worm
 bare=$build/bench/worm_bare_qt
-mapwait=$build/bench/worm_mapwait
+# shellcheck source=tests/support/xsession.sh
+source "$root/tests/support/xsession.sh"
+mapwait() { XWIN_TIMEOUT=30 "$build/worm_xwin" run "$@"; }
 
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  x_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
-
-# Xvfb picks a free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+x_start "$work"
 
 say() { echo "$*" >&2; }
 load_start=$(cut -d' ' -f1 /proc/loadavg)
@@ -49,9 +44,9 @@ stop() {
 # 1. Exec to mapped window, alternating the two so that load drifts hit both alike.
 say "exec to mapped window..."
 for _ in 1 2 3 4 5; do
-  "$mapwait" "$game" 2>/dev/null | cut -d' ' -f1 >>"$work/map.game"
-  "$mapwait" "$bare" 2>/dev/null | cut -d' ' -f1 >>"$work/map.bare"
-  "$mapwait" "$bare" --controls 2>/dev/null | cut -d' ' -f1 >>"$work/map.controls"
+  mapwait "$game" 2>/dev/null | cut -d' ' -f1 >>"$work/map.game"
+  mapwait "$bare" 2>/dev/null | cut -d' ' -f1 >>"$work/map.bare"
+  mapwait "$bare" --controls 2>/dev/null | cut -d' ' -f1 >>"$work/map.controls"
 done
 map_game=$(median <"$work/map.game")
 map_bare=$(median <"$work/map.bare")
@@ -61,7 +56,7 @@ map_controls=$(median <"$work/map.controls")
 # Prints: playing% paused% peakKiB pause-check
 cpu_run() {
   local pid wid t0 t1 c0 c1 playing paused still
-  read -r _ pid wid < <("$mapwait" --keep "$1" 2>/dev/null)
+  read -r _ pid wid < <(mapwait --keep "$1" 2>/dev/null)
   sleep 2  # the first level's load and the first ticks
   c0=$(cpu_ns "$pid"); t0=$(now)
   sleep 20
@@ -136,7 +131,20 @@ yes_if() { awk "BEGIN {print ($1) ? \"yes\" : \"no\"}"; }
 map_ratio=$(ratio "$map_game" "$map_bare")
 rss_ratio=$(ratio "$rss_game" "$rss_bare")
 
+commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
+git -C "$root" diff --quiet HEAD 2>/dev/null || commit="$commit with local changes"
+cpu=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
+os=$(. /etc/os-release && echo "$PRETTY_NAME")
+memory=$(awk '/^MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
+# The long robustness runs are not measured here; their section is kept.
+robustness=$(sed -n '/^## Robustness/,$p' "$report" 2>/dev/null || true)
+{
 cat <<EOF
+# Measured figures
+
+Written by bench/measure.sh on $(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit, on
+$os, $(nproc) cores ($cpu), $memory of memory.
+
 | Measure | Worm | Bare Qt window (floor) | Target | Met |
 |---|---|---|---|---|
 | Exec to mapped window, median of 5 | $map_game ms | $map_bare ms | ≤ 1.5 × floor | $(yes_if "$map_ratio <= 1.5") ($map_ratio ×) |
@@ -157,3 +165,6 @@ cat <<EOF
 
 Load average (1 min) $load_start at the start, $(cut -d' ' -f1 /proc/loadavg) at the end, on $(nproc) cores.
 EOF
+[ -z "$robustness" ] || printf '\n%s\n' "$robustness"
+} >"$report"
+say "report written to $report"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds into build/<name>: build.sh <name> [cmake options...]
+# Configures and builds one of the presets in CMakePresets.json into
+# build/<preset>: build.sh <preset> [cmake configure options...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-name=$1; shift
-cmake -S "$root" -B "$root/build/$name" -G Ninja "$@" >/dev/null
-cmake --build "$root/build/$name" -j "$(nproc)"
+preset=$1
+shift
+cd "$root"
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset"

@@ -28,10 +28,10 @@ fi
 
 if ! (cd "$src" && dpkg-checkbuilddeps) >/dev/null 2>&1; then
   echo "Installing the build dependencies"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get build-dep -y -qq "$src" >/dev/null
+  as_root=(env DEBIAN_FRONTEND=noninteractive)
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo "${as_root[@]}")
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get build-dep -y -qq "$src" >/dev/null
 fi
 
 (cd "$src" && dpkg-buildpackage "${options[@]}")

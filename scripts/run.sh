@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" release -DCMAKE_BUILD_TYPE=Release -DWORM_TESTS=OFF
+bash "$root/scripts/build.sh" release
 game="$root/build/release/worm"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

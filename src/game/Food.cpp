@@ -43,7 +43,8 @@ void Form1::Draw_Fud1() {
     const double r1 = random_.next();
     const double r2 = random_.next();
     const double r3 = random_.next();
-    Shape2.setFillColour(Rgb(RoundToInt16(r1 * 155 + 100), RoundToInt16(r2 * 255), RoundToInt16(r3 * 255)));
+    Shape2.setFillColour(
+        Rgb(RoundToInt16(r1 * 155 + 100), RoundToInt16(r2 * 255), RoundToInt16(r3 * 255)));
     Shape2.setVisible(true);
 }
 

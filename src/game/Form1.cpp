@@ -13,7 +13,8 @@ constexpr int OuterWidthTwips = 9114;
 }  // namespace
 
 Form1::Form1(Window& window, Clock& clock, Random& random)
-    : Shape1(Shape(ShapeKind::RoundedSquare, true, {16, 48, 57, FigureBoxHeight}, BodyColour, &window)),
+    : Shape1(Shape(ShapeKind::RoundedSquare, true, {16, 48, 57, FigureBoxHeight}, BodyColour,
+                   &window)),
       Shape2(ShapeKind::Circle, true, {112, 48, 49, FigureBoxHeight}, FoodStartColour, &window),
       Shape3(ShapeKind::Rectangle, false, {16, 152, 65, 57}, 0, &window),
       Shape4(Shape(ShapeKind::Rectangle, true, {120, 144, 65, 65}, WallColour, &window)),

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "rules/Module1.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Random.h"
 #include "platform/ShapeArray.h"
 #include "platform/Window.h"
+#include "rules/Module1.h"
 
 namespace worm {
 

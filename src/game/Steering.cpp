@@ -1,7 +1,8 @@
+#include "rules/Steering.h"
+
 #include "game/Form1.h"
 #include "platform/KeyCodes.h"
 #include "rules/Numbers.h"
-#include "rules/Steering.h"
 
 namespace worm {
 

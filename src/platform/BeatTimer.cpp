@@ -2,18 +2,19 @@
 
 namespace worm {
 
-void BeatTimer::follow(int32_t interval, bool idle) {
-    if (stopped_) return;
+bool BeatTimer::follow(int32_t interval, bool idle) {
+    if (stopped_) return false;
     const int64_t now = now_();
     if (interval != interval_) {
         interval_ = interval;
         idle_ = idle;
         due_ = now + interval_;
-        return;
+        return true;
     }
-    if (idle == idle_) return;
+    if (idle == idle_) return false;
     idle_ = idle;
     if (running()) catchUp(now);
+    return interval_ > 0;
 }
 
 void BeatTimer::stop() { stopped_ = true; }

@@ -10,7 +10,8 @@ namespace worm {
 // apart from the moment the interval was set. Idle, it asks for no wake-up at
 // all; awake again, its next tick is the next beat it would have kept, so a
 // held Space, which toggles the pause on every repeat, cannot hold the worm
-// still. The window arms one alarm for untilNext() and calls fire() when it
+// still. The window arms an alarm for untilNext() whenever follow() reports
+// a change, lets it ring every interval after that, and calls fire() when it
 // rings.
 class BeatTimer {
 public:
@@ -20,8 +21,11 @@ public:
     explicit BeatTimer(TimeSource now) : now_(std::move(now)) {}
 
     // Follows the game's timer. A new interval starts a new beat from now;
-    // idleness alone keeps the old one. An interval of 0 never ticks.
-    void follow(int32_t interval, bool idle);
+    // idleness alone keeps the old one. An interval of 0 never ticks. True if
+    // the next tick is now due at another time than before.
+    bool follow(int32_t interval, bool idle);
+
+    int32_t interval() const { return interval_; }
 
     // For good: the window has closed.
     void stop();

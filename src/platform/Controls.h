@@ -11,7 +11,8 @@ namespace worm {
 // Retained state of a control; the window mirrors it onto the real widget.
 class Control {
 public:
-    Control(Box box, bool visible, Surface* surface) : box_(box), visible_(visible), surface_(surface) {}
+    Control(Box box, bool visible, Surface* surface)
+        : box_(box), visible_(visible), surface_(surface) {}
 
     const Box& box() const { return box_; }
     bool visible() const { return visible_; }

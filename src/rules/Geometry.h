@@ -16,17 +16,12 @@ constexpr int16_t FrameTop = 12;
 // Walls stand this far below their grid row.
 constexpr int16_t WallOffset = 14;
 // Segments and food keep the box height they were designed with; their square
-// figure, as wide as a cell, sits centred in it, half a box below the cell's top.
+// figure, as wide as a cell, sits centred in it (14.5 px down at cell size 20).
 constexpr int16_t FigureBoxHeight = 49;
 
 // The box corner of a segment or the food on worm cell `cell` (from 1).
 inline int16_t ShapeTop(const Module1& m, int row) { return Int16((row - 1) * m.CellSize); }
 inline int16_t ShapeLeft(const Module1& m, int col) { return Int16((col - 1) * m.CellSize); }
-
-// The top of the square drawn for a segment or the food on worm row `row`.
-inline double FigureTop(const Module1& m, int row) {
-    return ShapeTop(m, row) + (FigureBoxHeight - m.CellSize) / 2.0;
-}
 
 // The box corner of the wall on grid cell (r, c) (from 0).
 inline int16_t WallTop(const Module1& m, int r) { return Int16(r * m.CellSize + WallOffset); }

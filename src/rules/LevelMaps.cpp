@@ -239,7 +239,9 @@ constexpr LevelMap Map10 =
     "000000000000000000000000000000"
     "000000000000000000000000000000";
 
-constexpr int WallsIn(LevelMap map) { return static_cast<int>(std::count(map.begin(), map.end(), '1')); }
+constexpr int WallsIn(LevelMap map) {
+    return static_cast<int>(std::count(map.begin(), map.end(), '1'));
+}
 
 static_assert(Map0.size() == MapLength && WallsIn(Map0) == 0);
 static_assert(Map1.size() == MapLength && WallsIn(Map1) == 92);

@@ -13,11 +13,16 @@ enum DirectionCode : int16_t { Left = 37, Up = 38, Right = 39, Down = 40 };
 // The reverse of a direction; 0 for anything else, such as "none yet".
 constexpr int16_t Opposite(int direction) {
     switch (direction) {
-        case Left: return Right;
-        case Right: return Left;
-        case Up: return Down;
-        case Down: return Up;
-        default: return 0;
+        case Left:
+            return Right;
+        case Right:
+            return Left;
+        case Up:
+            return Down;
+        case Down:
+            return Up;
+        default:
+            return 0;
     }
 }
 
@@ -34,7 +39,9 @@ public:
 
     int16_t operator()(int row, int column) const { return cell(row, column).value_or(0); }
     bool empty(int row, int column) const { return !cell(row, column).has_value(); }
-    void set(int row, int column, int16_t v) { columns_.at(static_cast<size_t>(column)).at(row) = v; }
+    void set(int row, int column, int16_t v) {
+        columns_.at(static_cast<size_t>(column)).at(row) = v;
+    }
 
     // One more column, every existing cell kept.
     void addColumn() { columns_.emplace_back(); }
@@ -53,7 +60,8 @@ class WallGrid {
 public:
     WallGrid() = default;
     WallGrid(int lastRow, int lastColumn)
-        : lastRow_(lastRow), lastColumn_(lastColumn),
+        : lastRow_(lastRow),
+          lastColumn_(lastColumn),
           cells_(static_cast<size_t>((lastRow + 1) * (lastColumn + 1)), 0) {}
 
     int lastRow() const { return lastRow_; }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/qt/CommandLine.h"
+#include "qt/CommandLine.h"
 
 namespace worm::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <QPixmap>
 
 #include "game/Form1.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtWindow.h"
 #include "support/Fakes.h"
 
 namespace worm::testing {
@@ -82,22 +82,29 @@ TEST_F(ScaledWindow, OutlinesAreTwoDevicePixelsOnEverySide) {
         int x, y;  // device pixels
         QColor colour;
     } samples[] = {
-        {"frame left", 0, 400, black},      {"frame left", 1, 400, black},
+        {"frame left", 0, 400, black},
+        {"frame left", 1, 400, black},
         {"frame left, inside", 2, 400, background},
-        {"frame right", 1199, 400, black},  {"frame right", 1198, 400, black},
+        {"frame right", 1199, 400, black},
+        {"frame right", 1198, 400, black},
         {"frame right, inside", 1197, 400, background},
-        {"frame top", 300, 24, black},      {"frame top", 300, 25, black},
+        {"frame top", 300, 24, black},
+        {"frame top", 300, 25, black},
         {"frame top, inside", 300, 26, background},
-        {"frame bottom", 300, 751, black},  {"frame bottom", 300, 750, black},
+        {"frame bottom", 300, 751, black},
+        {"frame bottom", 300, 750, black},
         {"frame bottom, inside", 300, 749, background},
         {"tail left, outside", 39, 408, background},
-        {"tail left", 40, 408, black},      {"tail left", 41, 408, black},
+        {"tail left", 40, 408, black},
+        {"tail left", 41, 408, black},
         {"tail left, inside", 42, 408, body},
-        {"head bottom", 420, 427, black},   {"head bottom", 420, 426, black},
+        {"head bottom", 420, 427, black},
+        {"head bottom", 420, 426, black},
         {"head bottom, inside", 420, 425, head},
     };
     for (const auto& s : samples)
-        EXPECT_EQ(shot.pixelColor(s.x, s.y), s.colour) << s.edge << " at device " << s.x << "," << s.y;
+        EXPECT_EQ(shot.pixelColor(s.x, s.y), s.colour)
+            << s.edge << " at device " << s.x << "," << s.y;
 }
 
 }  // namespace

@@ -1,33 +1,33 @@
 #!/usr/bin/env bash
 # The running window carries the game's icon: the window manager reads it
 # from _NET_WM_ICON, which Qt fills from the application's window icon.
-#   test_icon.sh <path to worm>
+#   test_icon.sh <path to worm>     (worm_xwin beside it, or named by WORM_XWIN)
 set -euo pipefail
 game=${1:?usage: $0 /path/to/worm}
+xwin=${WORM_XWIN:-$(dirname "$game")/worm_xwin}
+# shellcheck source=tests/support/xsession.sh
+source "$(dirname "$0")/../support/xsession.sh"
 work=$(mktemp -d)
-xvfb_pid=
 game_pid=
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
+    if [ -n "$game_pid" ]; then
+        kill "$game_pid" 2>/dev/null || true
+        wait "$game_pid" 2>/dev/null || true
+    fi
+    x_stop
+    rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {
-  echo "FAIL: $*" >&2
-  exit 1
+    echo "FAIL: $*" >&2
+    exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-
+x_start "$work" || fail "no X server"
+export XDG_RUNTIME_DIR=$work
 "$game" 2>"$work/game.log" &
 game_pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Worm$' | head -1) ||
-  fail "no window titled Worm appeared"
+wid=$(XWIN_TIMEOUT=60 "$xwin" await Worm) || fail "no window titled Worm appeared"
 icon=$(xprop -id "$wid" _NET_WM_ICON)
 grep -q 'Icon (48 x 48)' <<<"$icon" || fail "no 48x48 icon on the window: ${icon:0:200}"
 # The head's colour is in the picture (xprop shows ARGB words).

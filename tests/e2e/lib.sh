@@ -1,10 +1,11 @@
 # shellcheck shell=bash disable=SC2034  # colours and sizes are for the tests
 # Shared helpers of the end-to-end tests: a private Xvfb, optionally a window manager on
-# it, the game, input through xdotool and screenshots read at pixel positions. Sourced by
-# each test_*.sh, which gets the game's path as its first argument and the window manager
-# to run (openbox or xfwm4) as its second, if any.
+# it (tests/support/xsession.sh), the game, input through xdotool and screenshots read at
+# pixel positions. Sourced by each test_*.sh, which gets the game's path as its first
+# argument and the window manager to run (openbox or xfwm4) as its second, if any.
 #
-# E2E_KEEP=1 keeps the screenshots of a passing run too.
+# The X helper worm_xwin is built beside the game; WORM_XWIN names it when the game is
+# elsewhere (an installed one). E2E_KEEP=1 keeps the screenshots of a passing run too.
 #
 # Every wait is on a condition with a generous limit, never on a duration: the machines
 # running this are shared and slow.
@@ -13,9 +14,10 @@ set -euo pipefail
 GAME=${1:?usage: $0 /path/to/worm [openbox|xfwm4]}
 WM=${2:-}
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tests/support/xsession.sh
+source "$E2E_DIR/../support/xsession.sh"
+XWIN=${WORM_XWIN:-$(dirname "$GAME")/worm_xwin}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-e2e.XXXXXX")
-XVFB_PID=
-WM_PID=
 GAME_PID=
 WIN=
 
@@ -43,15 +45,7 @@ cleanup() {
         kill "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
     fi
-    if [ -n "$WM_PID" ]; then
-        pkill -P "$WM_PID" 2>/dev/null || true
-        kill "$WM_PID" 2>/dev/null || true
-        wait "$WM_PID" 2>/dev/null || true
-    fi
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    x_stop
     if [ "$rc" -eq 0 ] && [ -z "${E2E_KEEP:-}" ]; then
         rm -rf "$WORK"
     else
@@ -76,53 +70,21 @@ wait_until() {
 
 require_tools() {
     local tool
-    for tool in Xvfb xdotool xprop xwininfo import convert cc ${WM:+"$WM" wmctrl}; do
+    for tool in Xvfb xdotool xprop xwininfo import convert ${WM:+"$WM" wmctrl}; do
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
     done
     [ -x "$GAME" ] || fail "no game at $GAME"
+    [ -x "$XWIN" ] || fail "no X helper at $XWIN (built with the tests; WORM_XWIN names it)"
 }
 
 # The helper client: waits for windows and plays the window manager's part.
-build_xwin() {
-    cc -std=c11 -Wall -Wextra -Wpedantic -Werror -O1 -o "$WORK/xwin" "$E2E_DIR/xwin.c" -lX11 ||
-        fail "cannot build the X helper (libx11-dev missing?)"
-}
-
-xwin() { "$WORK/xwin" "$@"; }
-
-start_xvfb() {
-    # Xvfb picks a free display and writes its number once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    wait_until 30 "Xvfb to start" grep -q '^[0-9]' "$WORK/display"
-    DISPLAY=":$(head -n 1 "$WORK/display")"
-    export DISPLAY
-    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-    export XDG_RUNTIME_DIR="$WORK"
-}
-
-# A window manager is in charge once it names its check window on the root.
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
-start_wm() {
-    case "$WM" in
-    "") return 0 ;;
-    openbox) openbox --sm-disable >"$WORK/wm.log" 2>&1 & ;;
-    # xfwm4 reads its settings over D-Bus, so it gets a session bus of its own.
-    xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$WORK/wm.log" 2>&1 & ;;
-    *) fail "unknown window manager $WM" ;;
-    esac
-    WM_PID=$!
-    wait_until 30 "$WM to start" wm_running
-}
+xwin() { "$XWIN" "$@"; }
 
 # Sets everything up; each test calls this first.
 e2e_init() {
     require_tools
-    build_xwin
-    start_xvfb
-    start_wm
+    x_start "$WORK" "$WM" || fail "no X server${WM:+ with $WM}"
+    export XDG_RUNTIME_DIR="$WORK"
 }
 
 # Starts the game with the pointer where its window will open (the middle of the

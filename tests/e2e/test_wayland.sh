@@ -53,9 +53,10 @@ GAME_PID=$!
 drawn() {
     rm -f "$WORK"/wayland-screenshot*.png
     (cd "$WORK" && weston-screenshooter >/dev/null 2>&1) || return 1
-    local shot
-    shot=$(ls "$WORK"/wayland-screenshot*.png 2>/dev/null | head -n 1)
-    [ -n "$shot" ] || return 1
+    local shots shot
+    shots=("$WORK"/wayland-screenshot*.png)
+    shot=${shots[0]}
+    [ -f "$shot" ] || return 1
     cp "$shot" "$WORK/screen.png"
     local head body
     head=$(convert "$shot" -fill black +opaque '#008080' -fill white -opaque '#008080' \

@@ -17,7 +17,8 @@ namespace {
 // A release in the middle of wall-grid cell (row, column), by the client size
 // as it stands now.
 void ReleaseOn(Form1& f, int row, int column, int16_t button = 1) {
-    const Point p = EditorPoint(f.state, row, column, f.window().clientWidth(), f.window().clientHeight());
+    const Point p =
+        EditorPoint(f.state, row, column, f.window().clientWidth(), f.window().clientHeight());
     f.Form_MouseUp(button, 0, static_cast<float>(p.x), static_cast<float>(p.y));
 }
 
@@ -48,17 +49,8 @@ protected:
 
 // --- Export ---------------------------------------------------------------
 
-class ExportAfterLoad : public ::testing::TestWithParam<int> {};
-
-TEST_P(ExportAfterLoad, GivesTheMapBack) {
-    Game g;
-    g.m().LevelIndex = static_cast<int16_t>(GetParam());
-    g.form.Contur_Load();
-    g.form.Command1_Click();
-    EXPECT_EQ(g.form.Text1.text(), LevelMaps[static_cast<size_t>(GetParam())]);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryBuiltInMap, ExportAfterLoad, ::testing::Range(0, 11));
+// Every built-in map exported after its load: LevelLoaderTest's
+// WritingTheGridBackGivesTheLoadedMap, which loads them one after another.
 
 struct ExportPositionCase {
     int row;

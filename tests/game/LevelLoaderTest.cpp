@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/TestHelpers.h"
 #include "platform/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
-#include "game/TestHelpers.h"
 
 namespace worm::testing {
 namespace {
@@ -182,6 +182,7 @@ TEST(LevelLoader, EveryWrapHalvesTheIntervalRoundingHalfToEven) {
         EXPECT_EQ(g.form.Timer1.interval(), want);
         EXPECT_EQ(g.m().LevelIndex, 0);
         EXPECT_EQ(g.m().WallCount, 0);
+        ASSERT_EQ(CheckInvariants(g.form), "");
     }
     // The last map is no wrap.
     g.m().LevelIndex = 10;
@@ -193,6 +194,11 @@ TEST(LevelLoader, EveryWrapHalvesTheIntervalRoundingHalfToEven) {
     g.tick();
     EXPECT_EQ(g.window.ticksDelivered, 0);
     EXPECT_EQ(g.head(), head);
+    // The game still answers keys.
+    g.form.Form_KeyDown(Key::Space, 0);
+    EXPECT_EQ(g.m().Paused, -1);
+    g.form.Form_KeyDown(Key::Esc, 0);
+    EXPECT_TRUE(g.window.closed());
 }
 
 TEST(LevelLoader, KeysDuringALevelChangeKeepTheStartDirectionAndTheirPause) {
@@ -309,9 +315,8 @@ TEST(LevelLoader, ClockJumpOfAnHourInAnyFrameNeitherHangsNorStrandsAWall) {
             SCOPED_TRACE(std::string(jump.name) + " in frame " + std::to_string(frame));
             Game g;
             const int at = g.window.waits + frame;
-            g.window.atWait(at, [&g, by = jump.by] {
-                g.clock.now = std::fmod(g.clock.now + by + Day, Day);
-            });
+            g.window.atWait(
+                at, [&g, by = jump.by] { g.clock.now = std::fmod(g.clock.now + by + Day, Day); });
             // Should a frame never end, this closes the window after plenty of waits.
             g.window.atWait(at + 2000, [&g] { g.window.close(); });
             EXPECT_EQ(loadFrom(g, jump.start), frames);
@@ -324,7 +329,8 @@ TEST(LevelLoader, ClockJumpOfAnHourInAnyFrameNeitherHangsNorStrandsAWall) {
 
 // The pointer position over a wall-grid cell, by the editor's mapping.
 std::pair<float, float> OverCell(const Game& g, int row, int col) {
-    const Point p = EditorPoint(g.form.state, row, col, g.window.clientWidth(), g.window.clientHeight());
+    const Point p =
+        EditorPoint(g.form.state, row, col, g.window.clientWidth(), g.window.clientHeight());
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
@@ -410,6 +416,7 @@ TEST(LevelMaps, LoadingMapOneNumbersWallsInReadingOrder) {
     EXPECT_EQ(g.m().WallCount, 92);
 }
 
+// One game through every map: the export shows each map, and nothing of the one before.
 TEST(LevelMaps, WritingTheGridBackGivesTheLoadedMap) {
     Game g;
     for (int16_t i = 0; i <= 10; ++i) {

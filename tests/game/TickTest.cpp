@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/TestHelpers.h"
 #include "platform/KeyCodes.h"
 #include "rules/LevelMaps.h"
-#include "game/TestHelpers.h"
 
 namespace worm::testing {
 namespace {

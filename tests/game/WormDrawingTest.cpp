@@ -11,7 +11,9 @@ namespace {
 Box SegmentFigure(double left, double top) { return {left, top + 14.5, 20, 20}; }
 
 // Every area the window was told to draw again is one of `allowed`.
+// Something was redrawn, and nothing but `allowed`.
 void ExpectOnlyRedrawn(const std::vector<Box>& invalidated, const std::vector<Box>& allowed) {
+    EXPECT_FALSE(invalidated.empty()) << "nothing was redrawn";
     for (const Box& b : invalidated) {
         bool known = false;
         for (const Box& a : allowed) known |= a == b;
@@ -57,7 +59,6 @@ TEST(WormDrawing, OrdinaryTickMovesOnlyTheTailShapeToTheHead) {
     }
     ExpectOnlyRedrawn(g.window.invalidated,
                       {SegmentFigure(20, 180), SegmentFigure(220, 180), SegmentFigure(200, 180)});
-    EXPECT_FALSE(g.window.invalidated.empty());
 }
 
 TEST(WormDrawing, TailShapeNeverShowsHalfWayToTheHead) {

@@ -115,7 +115,8 @@ grep -q '^ *worm - steer a growing worm' <<<"$page" || fail "man 6 worm shows: $
 grep -q -- '--version' <<<"$page" || fail "man 6 worm does not list --version"
 
 log "playing the installed program"
-bash "$here/play_installed.sh" /usr/bin/worm
+# The X helper comes from the plain build, which the test command made first.
+WORM_XWIN=${WORM_XWIN:-$here/../../build/plain/worm_xwin} bash "$here/play_installed.sh" /usr/bin/worm
 
 log "removing with apt"
 apt_get remove worm >/dev/null || fail "apt-get remove failed"

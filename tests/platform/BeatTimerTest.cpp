@@ -116,6 +116,27 @@ TEST(BeatTimer, ALateAlarmTicksOnceAndDropsTheBeatsItMissed) {
     EXPECT_EQ(b.timer.untilNext(), 50);
 }
 
+// The window re-arms its alarm exactly when the next tick moves.
+TEST(BeatTimer, TellsWhenTheNextTickMoves) {
+    const struct {
+        int32_t interval;
+        bool idle;
+        bool moves;
+    } steps[] = {
+        {100, false, true}, {100, false, false}, {100, true, true}, {100, true, false},
+        {50, true, true},   {50, false, true},   {0, false, true},  {0, true, false},
+        {0, false, false},  {100, false, true},
+    };
+    Beat b;
+    for (const auto& s : steps) {
+        b.until(b.now + 30);
+        EXPECT_EQ(b.timer.follow(s.interval, s.idle), s.moves)
+            << "interval " << s.interval << (s.idle ? " idle" : "");
+    }
+    b.timer.stop();
+    EXPECT_FALSE(b.timer.follow(300, false));
+}
+
 TEST(BeatTimer, StoppedItNeverWakesAgain) {
     Beat b;
     b.at(0, 100, false);

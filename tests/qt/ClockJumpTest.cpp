@@ -9,7 +9,7 @@
 
 #include "game/Form1.h"
 #include "platform/Clock.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtWindow.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "rules/Step.h"

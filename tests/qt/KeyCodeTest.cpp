@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/KeyCodes.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/InputCodes.h"
 
 namespace worm::testing {
 namespace {
@@ -72,7 +72,7 @@ class KeyCodeTest : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyCodeTest, MapsQtKeysToTheGamesCodes) {
     const KeyCase& c = GetParam();
     const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, 0, c.nativeVirtualKey, 0);
-    EXPECT_EQ(QtWindow::KeyCode(event), c.code);
+    EXPECT_EQ(GameKeyCode(event), c.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyCodeTest, ::testing::ValuesIn(keyCases),

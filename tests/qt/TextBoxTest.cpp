@@ -12,7 +12,7 @@
 #include <string>
 
 #include "game/Form1.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtWindow.h"
 #include "rules/LevelMaps.h"
 #include "support/Fakes.h"
 

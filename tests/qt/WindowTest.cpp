@@ -12,10 +12,10 @@
 
 #include "game/Form1.h"
 #include "platform/KeyCodes.h"
+#include "qt/QtWindow.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "rules/Step.h"
-#include "platform/qt/QtWindow.h"
 #include "support/Fakes.h"
 
 // Readable failures for the Qt values compared below.
@@ -193,7 +193,11 @@ TEST_F(QtGame, PausedTimerSleepsAndTheGameTicksAgainOnResume) {
     QTest::keyClick(handle(), Qt::Key_Space);
     ASSERT_EQ(form.state.Paused, -1);
     const auto stopped = Head();
-    QTest::qWait(200);
+    // Paused, the timer sleeps: no tick can come, however long one waited.
+    EXPECT_FALSE(window.ticking());
+    const long delivered = window.ticksDelivered();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.ticksDelivered(), delivered);
     EXPECT_EQ(Head(), stopped);
 
     QTest::keyClick(handle(), Qt::Key_Space);
@@ -251,8 +255,9 @@ TEST_F(QtGame, MinimisingPausesAndRestoringKeepsThePause) {
             return !widget().isMinimized() && widget().frameGeometry().size() == QSize(608, 450);
         },
         Patience));
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(form.state.Paused, -1);
+    EXPECT_FALSE(window.ticking());
 }
 
 struct CloseCase {
@@ -272,8 +277,12 @@ TEST_P(QtClose, EndsTheGameAndItsTicks) {
     GetParam().close(widget());
     EXPECT_TRUE(window.closed());
     EXPECT_FALSE(widget().isVisible());
+    // The timer is disarmed, and a tick already queued is not delivered.
+    EXPECT_FALSE(window.ticking());
+    const long delivered = window.ticksDelivered();
     const auto last = Head();
-    QTest::qWait(1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.ticksDelivered(), delivered);
     EXPECT_EQ(Head(), last);
 }
 
@@ -345,7 +354,8 @@ TEST_F(QtGame, KeepsOneSizeWhateverTheDesktopAsks) {
         {"drag", [](FormWidget& w) { w.resize(700, 300); }},
         {"maximise", [](FormWidget& w) { w.setWindowState(Qt::WindowMaximized); }},
         {"fullscreen", [](FormWidget& w) { w.setWindowState(Qt::WindowFullScreen); }},
-        {"both", [](FormWidget& w) { w.setWindowState(Qt::WindowMaximized | Qt::WindowFullScreen); }},
+        {"both",
+         [](FormWidget& w) { w.setWindowState(Qt::WindowMaximized | Qt::WindowFullScreen); }},
     };
     for (const auto& r : requests) {
         r.ask(widget());
@@ -413,7 +423,8 @@ TEST_F(QtGame, ButtonCaptionIsNotClipped) {
     int left = image.width(), right = -1;
     for (int y = 1; y < image.height() - 1; ++y)
         for (int x = 1; x < image.width() - 1; ++x)
-            if (qGray(image.pixel(x, y)) < 110) left = std::min(left, x), right = std::max(right, x);
+            if (qGray(image.pixel(x, y)) < 110)
+                left = std::min(left, x), right = std::max(right, x);
     ASSERT_GE(right, left) << "no caption drawn";
     const int full = QFontMetrics(button.font()).boundingRect(button.text()).width();
     EXPECT_GE(right - left + 1, full - 1) << "the caption is clipped";
@@ -461,8 +472,10 @@ INSTANTIATE_TEST_SUITE_P(
     Window, QtGameOverBox,
     ::testing::Values(
         BoxAnswer{"Ok", [](QMessageBox& b) { b.button(QMessageBox::Ok)->click(); }},
-        BoxAnswer{"Return", [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Return); }},
-        BoxAnswer{"Escape", [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Escape); }},
+        BoxAnswer{"Return",
+                  [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Return); }},
+        BoxAnswer{"Escape",
+                  [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Escape); }},
         BoxAnswer{"CloseBox", [](QMessageBox& b) { b.close(); }}),
     [](const auto& info) { return info.param.name; });
 

@@ -22,15 +22,14 @@ TEST(Geometry, ShapesStandOnTheirCellsAndWallsFourteenPixelsLower) {
         int16_t cellSize;
         int index;  // a worm row or column from 1; a grid row or column from 0
         int16_t shape, wallTop, wallLeft;
-        double figureTop;
     } cases[] = {
-        {20, 1, 0, 34, 20, 14.5},
-        {20, 10, 180, 214, 200, 194.5},
-        {20, 18, 340, 374, 360, 354.5},
-        {21, 1, 0, 35, 21, 14},
-        {21, 10, 189, 224, 210, 203},
+        {20, 1, 0, 34, 20},
+        {20, 10, 180, 214, 200},
+        {20, 18, 340, 374, 360},
+        {21, 1, 0, 35, 21},
+        {21, 10, 189, 224, 210},
         // 16-bit products stop at the limit.
-        {2000, 20, Int16Max, Int16Max, Int16Max, 31791.5},
+        {2000, 20, Int16Max, Int16Max, Int16Max},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "cell " << c.cellSize << " index " << c.index);
@@ -39,7 +38,6 @@ TEST(Geometry, ShapesStandOnTheirCellsAndWallsFourteenPixelsLower) {
         EXPECT_EQ(ShapeLeft(m, c.index), c.shape);
         EXPECT_EQ(WallTop(m, c.index), c.wallTop);
         EXPECT_EQ(WallLeft(m, c.index), c.wallLeft);
-        EXPECT_EQ(FigureTop(m, c.index), c.figureTop);
     }
 }
 

@@ -7,21 +7,10 @@
 namespace worm::testing {
 namespace {
 
-int Walls(LevelMap map) {
-    int n = 0;
-    for (int p = 1; p <= MapLength; ++p) n += IsWallAt(map, p);
-    return n;
-}
-
-TEST(LevelMaps, EachMapHasItsWallCountAndOnlyZerosAndOnes) {
-    const int walls[] = {0, 92, 42, 41, 102, 88, 63, 44, 120, 73, 15};
-    ASSERT_EQ(LevelMaps.size(), std::size(walls));
-    for (size_t i = 0; i < LevelMaps.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(LevelMaps[i].size(), 540u);
-        EXPECT_EQ(LevelMaps[i].find_first_not_of("01"), LevelMap::npos);
-        EXPECT_EQ(Walls(LevelMaps[i]), walls[i]);
-    }
+// Lengths and wall counts are static_asserts beside the maps.
+TEST(LevelMaps, EachMapHoldsOnlyZerosAndOnes) {
+    for (size_t i = 0; i < LevelMaps.size(); ++i)
+        EXPECT_EQ(LevelMaps[i].find_first_not_of("01"), LevelMap::npos) << "map " << i;
 }
 
 TEST(LevelMaps, WormStartCellsAreFreeInEveryMap) {
@@ -58,6 +47,7 @@ TEST(LevelMaps, IsWallAtReadsOnlyOnesInsideTheString) {
         EXPECT_EQ(IsWallAt(c.map, c.p), c.wall) << "\"" << c.map << "\" at " << c.p;
 }
 
+// The halving's own sequence is NumbersTest's; here only whether it applies.
 TEST(LevelMaps, PastTheLastMapTheLevelsStartOverAtHalfTheInterval) {
     const struct {
         int16_t level;
@@ -65,9 +55,8 @@ TEST(LevelMaps, PastTheLastMapTheLevelsStartOverAtHalfTheInterval) {
         int16_t nextLevel;
         int32_t nextInterval;
     } cases[] = {
-        {0, 300, 0, 300},  {1, 300, 1, 300},  {10, 300, 10, 300}, {11, 300, 0, 150},
-        {11, 150, 0, 75},  {11, 75, 0, 38},   {11, 19, 0, 10},    {11, 5, 0, 2},
-        {11, 1, 0, 0},     {11, 0, 0, 0},     {10, 75, 10, 75},
+        {0, 300, 0, 300}, {1, 300, 1, 300}, {10, 300, 10, 300}, {11, 300, 0, 150},
+        {11, 75, 0, 38},  {11, 0, 0, 0},    {10, 75, 10, 75},
     };
     for (const auto& c : cases) {
         const LevelStart got = WrapLevel(c.level, c.interval);
@@ -79,9 +68,9 @@ TEST(LevelMaps, PastTheLastMapTheLevelsStartOverAtHalfTheInterval) {
 TEST(LevelMaps, TheMapStringLeavesOutTheSpareRowAndColumn) {
     WallGrid small(2, 3);  // rows 0 and 1, columns 0 to 2, and the spare ones
     small(0, 1) = 5;
-    small(1, 2) = -1;      // any number but 0 is a wall
-    small(2, 0) = 7;       // spare row
-    small(0, 3) = 8;       // spare column
+    small(1, 2) = -1;  // any number but 0 is a wall
+    small(2, 0) = 7;   // spare row
+    small(0, 3) = 8;   // spare column
     EXPECT_EQ(MapString(small), "010001");
 
     WallGrid field(18, 30);

@@ -152,8 +152,9 @@ const auto WhileMinimised = [](Game& g, Closer closer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, ClosingAtAnyMoment,
-    ::testing::Values(MomentCase{"InsideTheGameOverBoxByEsc", Closer::Esc, InBox, 0, 1},
-                      MomentCase{"InsideTheGameOverBoxByCloseBox", Closer::CloseBox, InBox, 0, 1},
+    // Inside the game-over box only the close box: the modal box takes every
+    // key itself (its answers are QtGameOverBox's cases in WindowTest).
+    ::testing::Values(MomentCase{"InsideTheGameOverBoxByCloseBox", Closer::CloseBox, InBox, 0, 1},
                       // Esc clears the pause like every key but Space and Pause.
                       MomentCase{"WhilePausedByEsc", Closer::Esc, WhilePaused, 0, 0},
                       MomentCase{"WhilePausedByCloseBox", Closer::CloseBox, WhilePaused, -1, 0},

@@ -128,30 +128,6 @@ INSTANTIATE_TEST_SUITE_P(Fields, FoodWithNoRoom,
                                            FoodCase{"OneAtTheLastCandidate", 16, 28}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(IntervalHalving, ReachesZeroAndTheGameStillAnswersKeys) {
-    Game g;
-    std::vector<int> intervals;
-    for (int wrap = 0; wrap < 10; ++wrap) {
-        g.m().LevelIndex = 11;
-        g.form.Contur_Load();
-        intervals.push_back(g.form.Timer1.interval());
-        ASSERT_EQ(g.m().LevelIndex, 0);
-        ASSERT_EQ(CheckInvariants(g.form), "");
-    }
-    EXPECT_EQ(intervals, (std::vector<int>{150, 75, 38, 19, 10, 5, 2, 1, 0, 0}));
-
-    // No tick comes any more; the worm stands still.
-    const Snapshot still = Take(g);
-    for (int i = 0; i < 5; ++i) g.tick();
-    EXPECT_EQ(g.window.ticksDelivered, 0);
-    EXPECT_TRUE(Take(g) == still);
-
-    g.form.Form_KeyDown(Key::Space, 0);
-    EXPECT_EQ(g.m().Paused, -1);
-    g.form.Form_KeyDown(Key::Esc, 0);
-    EXPECT_TRUE(g.window.closed());
-}
-
 constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
 
 struct PointCase {

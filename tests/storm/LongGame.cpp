@@ -7,7 +7,7 @@
 
 namespace worm::testing {
 
-LongGameFigures RunLongGame(long ticks, int wraps, uint64_t seed, std::atomic<long>* progress) {
+LongGameFigures RunLongGame(long ticks, int wraps, uint64_t seed) {
     LongGameFigures f;
     Game g(seed);
     Module1& m = g.m();
@@ -21,7 +21,6 @@ LongGameFigures RunLongGame(long ticks, int wraps, uint64_t seed, std::atomic<lo
 
     long owed = 0;
     for (f.ticks = 1; f.ticks <= ticks; ++f.ticks) {
-        if (progress != nullptr) progress->fetch_add(1, std::memory_order_relaxed);
         // Fed on schedule and never by chance, so the wraps come as planned;
         // a meal due while the cell ahead cannot take food waits for one that can.
         if (f.ticks % feedEvery == 0 && m.Bonus + owed < food) ++owed;

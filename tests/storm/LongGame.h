@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -25,7 +24,6 @@ struct LongGameFigures {
 // map `wraps` times (at most 8, after which the interval is still 1 ms).
 // Checks the invariants after every tick and that the number of live shapes
 // follows the worm and the map.
-LongGameFigures RunLongGame(long ticks, int wraps, uint64_t seed,
-                            std::atomic<long>* progress = nullptr);
+LongGameFigures RunLongGame(long ticks, int wraps, uint64_t seed);
 
 }  // namespace worm::testing

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "game/Form1.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/QtWindow.h"
 #include "storm/Autopilot.h"
 #include "storm/QtStorm.h"
 #include "storm/StormKit.h"

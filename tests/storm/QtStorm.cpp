@@ -182,7 +182,6 @@ void QtRun::step() {
 
     ++index_;
     ReportRunning(o_.seed, index_);
-    if (o_.progress != nullptr) o_.progress->fetch_add(1, std::memory_order_relaxed);
     Action a;
     if (at == Where::Outside && index_ >= o_.maxEvents) {
         a.what = "Esc, the round's last event";

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -30,8 +29,6 @@ struct QtStormOptions {
     uint64_t seed = 1;
     long maxEvents = 3000;  // events before the round quits with Esc
     bool trace = false;     // print every event as it is sent
-    // Bumped after every event, so a watchdog can tell a hang from a slow run.
-    std::atomic<long>* progress = nullptr;
 };
 
 // One seeded round against the real QtWindow and Form1, on whatever platform

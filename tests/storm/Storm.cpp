@@ -380,7 +380,6 @@ std::string Run::go() {
 
     for (index_ = 1; index_ <= o_.maxEvents; ++index_) {
         ReportRunning(o_.seed, index_);
-        if (o_.progress != nullptr) o_.progress->fetch_add(1, std::memory_order_relaxed);
         if (--stretch_ <= 0) {
             steering_ = chance(autopilot_);
             stretch_ = steering_ ? uniform(20, 400) : uniform(5, 60);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -31,8 +30,6 @@ struct StormOptions {
     uint64_t seed = 1;
     long maxEvents = 2000;  // outside events before the run quits with Esc
     bool trace = false;     // print every event as it is sent
-    // Bumped after every event, so a watchdog can tell a hang from a slow run.
-    std::atomic<long>* progress = nullptr;
 };
 
 // Runs one seed. Returns "" when every check held, otherwise the seed, the

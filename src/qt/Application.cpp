@@ -1,13 +1,13 @@
-#include "platform/qt/Application.h"
+#include "qt/Application.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace worm {
 
@@ -62,7 +62,8 @@ void Filter(QtMsgType type, const QMessageLogContext& context, const QString& me
                 std::fprintf(stderr, "worm: %s\n", qPrintable(m.message)), std::_Exit(1);
         NoDisplay();
     }
-    held->push_back({type, context.file, context.function, context.category, context.line, message});
+    held->push_back(
+        {type, context.file, context.function, context.category, context.line, message});
 }
 
 // A session that ends, or a terminal's Ctrl+C, closes the window as its close

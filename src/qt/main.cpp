@@ -3,9 +3,9 @@
 #include <random>
 
 #include "game/Form1.h"
-#include "platform/qt/Application.h"
-#include "platform/qt/CommandLine.h"
-#include "platform/qt/QtWindow.h"
+#include "qt/Application.h"
+#include "qt/CommandLine.h"
+#include "qt/QtWindow.h"
 
 int main(int argc, char* argv[]) {
     if (const auto exitCode = worm::HandleCommandLine(argc, argv)) return *exitCode;

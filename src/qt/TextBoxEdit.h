@@ -10,6 +10,8 @@ namespace worm {
 // Qt 6.4's own paste crashes on data without a format, which is what an empty
 // clipboard or selection hands over.
 class TextBoxEdit final : public QPlainTextEdit {
+    Q_OBJECT
+
 public:
     using QPlainTextEdit::QPlainTextEdit;
 

@@ -1,4 +1,4 @@
-#include "platform/qt/FrameExtents.h"
+#include "qt/FrameExtents.h"
 
 #include <QGuiApplication>
 #include <QWindow>

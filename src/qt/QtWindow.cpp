@@ -1,4 +1,4 @@
-#include "platform/qt/QtWindow.h"
+#include "qt/QtWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,104 +8,17 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QSpacerItem>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QWindow>
 #include <cmath>
 
-#include "platform/qt/FrameExtents.h"
-#include "platform/qt/TextBoxEdit.h"
-#include "rules/Numbers.h"
+#include "qt/ControlWidgets.h"
+#include "qt/FrameExtents.h"
+#include "qt/InputCodes.h"
+#include "qt/Painting.h"
 
 namespace worm {
-
-namespace {
-
-QColor ToQColor(uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-
-// The largest font, up to the button's own, whose caption fits the space the
-// style leaves for it: a small button must not clip its caption.
-QFont FittingFont(const QPushButton& button, const QString& caption) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = caption;
-    // A little air between the caption and the bevel.
-    constexpr int Air = 4;
-    const int room =
-        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width() - Air;
-    QFont font = QApplication::font(&button);
-    constexpr double Smallest = 5;
-    while (font.pointSizeF() > Smallest && QFontMetrics(font).horizontalAdvance(caption) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    return font;
-}
-
-// Figures sit on whole pixels: a half-pixel offset falls to the pixel above
-// or left, which lines segments and food up with the walls.
-QRect Snapped(const Box& b) {
-    return QRect(static_cast<int>(std::floor(b.left)), static_cast<int>(std::floor(b.top)),
-                 static_cast<int>(std::lround(b.width)), static_cast<int>(std::lround(b.height)));
-}
-
-// The outline is the figure's outermost pixel ring, filled rather than
-// stroked: a stroke centred on the edge lands half a pixel off, which at two
-// device pixels to one shifts every outline and thins one side.
-void Paint(QPainter& p, const Shape& s) {
-    if (!s.visible()) return;
-    const QRect r = Snapped(s.figure());
-    if (r.isEmpty()) return;
-    const QColor fill = ToQColor(s.fillColour());
-    if (s.kind() == ShapeKind::Rectangle) {
-        // Straight edges need no smoothing and stay crisp.
-        p.setRenderHint(QPainter::Antialiasing, false);
-        if (s.solid()) {
-            p.fillRect(r, Qt::black);
-            p.fillRect(r.adjusted(1, 1, -1, -1), fill);
-        } else {
-            p.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::black);
-            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
-            p.fillRect(QRect(r.left(), r.top(), 1, r.height()), Qt::black);
-            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), Qt::black);
-        }
-        return;
-    }
-    p.setRenderHint(QPainter::Antialiasing, true);
-    const auto figure = [&](const QRectF& box) {
-        QPainterPath path;
-        if (s.kind() == ShapeKind::Circle)
-            path.addEllipse(box);
-        else
-            path.addRoundedRect(box, r.width() / 4.0 - (r.width() - box.width()) / 2, r.height() / 4.0 - (r.height() - box.height()) / 2);
-        return path;
-    };
-    const QPainterPath outer = figure(QRectF(r));
-    const QPainterPath inner = figure(QRectF(r).adjusted(1, 1, -1, -1));
-    if (s.solid()) {
-        p.fillPath(outer, Qt::black);
-        p.fillPath(inner, fill);
-    } else {
-        p.fillPath(outer.subtracted(inner), Qt::black);
-    }
-}
-
-int16_t ButtonCode(Qt::MouseButton b) {
-    switch (b) {
-        case Qt::LeftButton: return 1;
-        case Qt::RightButton: return 2;
-        case Qt::MiddleButton: return 4;
-        default: return 0;
-    }
-}
-
-int16_t ShiftCode(Qt::KeyboardModifiers m) {
-    return static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-                                (m & Qt::AltModifier ? 4 : 0));
-}
-
-}  // namespace
 
 FormWidget::FormWidget(QtWindow& owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -119,20 +32,8 @@ FormWidget::FormWidget(QtWindow& owner)
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) {
-    // The region, not its bounding box: Qt merges a tick's far-apart cells
-    // into one event, but paints only the cells.
-    for (const QRect& r : event->region())
-        repaintedArea += static_cast<long long>(r.width()) * r.height();
-    QPainter p(this);
-    for (const Scene::Layer& layer : owner_.scene().layers) {
-        if (const auto* shape = std::get_if<const Shape*>(&layer)) {
-            Paint(p, **shape);
-        } else if (const auto* array = std::get_if<const ShapeArray*>(&layer)) {
-            (*array)->forEachCopy([&](const Shape& s) { Paint(p, s); });
-        } else if (const Shape* raised = std::get<RaisedOf>(layer).array->raised()) {
-            Paint(p, *raised);
-        }
-    }
+    QPainter painter(this);
+    PaintScene(painter, owner_.scene(), event->region());
 }
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
@@ -161,14 +62,14 @@ void FormWidget::changeEvent(QEvent* event) {
 void FormWidget::mousePressEvent(QMouseEvent* event) {
     if (owner_.handlers() == nullptr || owner_.closed()) return;
     const QPointF pos = event->position();
-    owner_.handlers()->Form_MouseDown(ButtonCode(event->button()), ShiftCode(event->modifiers()),
+    owner_.handlers()->Form_MouseDown(GameButton(event->button()), GameShift(event->modifiers()),
                                       static_cast<float>(pos.x()), static_cast<float>(pos.y()));
 }
 
 void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (owner_.handlers() == nullptr || owner_.closed()) return;
     const QPointF pos = event->position();
-    owner_.handlers()->Form_MouseUp(ButtonCode(event->button()), ShiftCode(event->modifiers()),
+    owner_.handlers()->Form_MouseUp(GameButton(event->button()), GameShift(event->modifiers()),
                                     static_cast<float>(pos.x()), static_cast<float>(pos.y()));
 }
 
@@ -178,11 +79,11 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 }
 
 QtWindow::QtWindow() : widget_(std::make_unique<FormWidget>(*this)) {
-    alarm_.setSingleShot(true);
     alarm_.setTimerType(Qt::PreciseTimer);
     connect(&alarm_, &QTimer::timeout, this, [this] {
+        // After the wait for the first tick, one ring every interval.
+        if (alarm_.interval() != beat_.interval()) alarm_.setInterval(beat_.interval());
         if (beat_.fire()) tick();
-        syncTimer();
     });
     sinceStart_.start();
     wake_.setSingleShot(true);
@@ -215,7 +116,9 @@ int QtWindow::clientHeight() const { return widget_->height(); }
 // fullscreen, and a drag of the border cannot leave another size behind.
 void QtWindow::setClientSize(int width, int height) { widget_->setFixedSize(width, height); }
 
-void QtWindow::setMinimumClientSize(int width, int height) { minimumClient_ = QSize(width, height); }
+void QtWindow::setMinimumClientSize(int width, int height) {
+    minimumClient_ = QSize(width, height);
+}
 
 void QtWindow::setOuterHeight(int twips) {
     outer_.setHeight(PixelsFromTwips(twips));
@@ -232,10 +135,13 @@ void QtWindow::setOuterWidth(int twips) {
 void QtWindow::fitToOuter() {
     QSize client = widget_->size();
     if (outer_.height() > 0)
-        client.setHeight(std::max(minimumClient_.height(), outer_.height() - frame_.top() - frame_.bottom()));
+        client.setHeight(
+            std::max(minimumClient_.height(), outer_.height() - frame_.top() - frame_.bottom()));
     if (outer_.width() > 0)
-        client.setWidth(std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
-    if (widget_->minimumSize() != client || widget_->maximumSize() != client) widget_->setFixedSize(client);
+        client.setWidth(
+            std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
+    if (widget_->minimumSize() != client || widget_->maximumSize() != client)
+        widget_->setFixedSize(client);
 }
 
 void QtWindow::followFrame() {
@@ -290,8 +196,9 @@ void QtWindow::messageBox(const std::string& prompt) {
     // short the prompt.
     constexpr int MinimumWidth = 240;
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+            grid->rowCount(), 0, 1, grid->columnCount());
     // The box takes the keyboard as it appears, so Return closes it at once.
     QTimer::singleShot(0, &box, [&box] {
         box.raise();
@@ -331,11 +238,16 @@ void QtWindow::controlsChanged() {
 }
 
 void QtWindow::tick() {
-    if (handlers_ != nullptr && !closed_) handlers_->Timer1_Timer();
+    if (handlers_ == nullptr || closed_) return;
+    ++ticksDelivered_;
+    handlers_->Timer1_Timer();
 }
 
 void QtWindow::syncTimer() {
-    if (const Timer* t = scene_.timer) beat_.follow(t->interval(), t->idle());
+    // Armed only when the beat changes: in between, Qt's periodic timer keeps
+    // the rhythm more finely than waits in whole milliseconds would.
+    const Timer* t = scene_.timer;
+    if (t == nullptr || !beat_.follow(t->interval(), t->idle())) return;
     if (const std::optional<int64_t> wait = beat_.untilNext())
         alarm_.start(static_cast<int>(*wait));
     else
@@ -343,64 +255,11 @@ void QtWindow::syncTimer() {
 }
 
 QPlainTextEdit& QtWindow::textBox() {
-    if (!widget_->text1) {
-        auto box = std::make_unique<TextBoxEdit>(widget_.get());
-        box->hide();
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // The selection stays marked when the box loses the focus.
-        QPalette palette = box->palette();
-        for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
-            palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-        box->setPalette(palette);
-        if (TextBox* t = scene_.textBox) {
-            box->setGeometry(Snapped(t->box()));
-            box->setPlainText(QString::fromStdString(t->text()));
-            // What the player types is the box's text from now on.
-            connect(box.get(), &QPlainTextEdit::textChanged, this, [this, t] {
-                t->typed(widget_->text1->toPlainText().toStdString());
-            });
-        }
-        widget_->text1 = std::move(box);
-    }
+    // Made on first use: most games never show it, and making it loads the
+    // fonts before the window can open.
+    if (!widget_->text1 && scene_.textBox != nullptr)
+        widget_->text1 = MakeTextBox(*widget_, *scene_.textBox);
     return *widget_->text1;
-}
-
-int16_t QtWindow::KeyCode(const QKeyEvent& event) {
-    const int key = event.key();
-    switch (key) {
-        case Qt::Key_Backspace: return 8;
-        case Qt::Key_Tab: return 9;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Shift: return 16;
-        case Qt::Key_Control: return 17;
-        case Qt::Key_Alt: return 18;
-        case Qt::Key_Pause: return 19;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Space: return 32;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Insert: return 45;
-        case Qt::Key_Delete: return 46;
-        default: break;
-    }
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return static_cast<int16_t>(key);  // digits and upper-case letters
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<int16_t>(112 + key - Qt::Key_F1);
-    // Anything else keeps the platform's code, kept clear of the codes the
-    // game acts on (on X11 "%" would otherwise read as the left arrow).
-    const int16_t native = ClampToInt16(event.nativeVirtualKey());
-    switch (native) {
-        case 19: case 27: case 32: case 37: case 38: case 39: case 40: return 0;
-        default: return native;
-    }
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -408,8 +267,8 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
     // before whichever control has the focus.
     if (event->type() == QEvent::KeyPress && watched == widget_->windowHandle() &&
         handlers_ != nullptr && !closed_)
-        handlers_->Form_KeyDown(KeyCode(static_cast<QKeyEvent&>(*event)),
-                                ShiftCode(static_cast<QKeyEvent&>(*event).modifiers()));
+        handlers_->Form_KeyDown(GameKeyCode(static_cast<QKeyEvent&>(*event)),
+                                GameShift(static_cast<QKeyEvent&>(*event).modifiers()));
     return QObject::eventFilter(watched, event);
 }
 

@@ -18,16 +18,13 @@ class QtWindow;
 // The top-level widget: paints the scene's shapes and passes the window's
 // own events on.
 class FormWidget final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit FormWidget(QtWindow& owner);
 
     QPushButton command1;
-    // Made on first use: most games never show it, and making it loads the
-    // fonts before the window can open.
-    std::unique_ptr<QPlainTextEdit> text1;
-
-    // Pixels repainted since start, for measuring what a tick costs.
-    long long repaintedArea = 0;
+    std::unique_ptr<QPlainTextEdit> text1;  // made on first use
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,8 +39,11 @@ private:
     QtWindow& owner_;
 };
 
-// The game's window on Qt 6.
+// The game's window on Qt 6: its size on the desktop, its events passed to
+// the game's handlers, the beat timer's ticks, and the controls mirrored.
 class QtWindow final : public QObject, public Window {
+    Q_OBJECT
+
 public:
     QtWindow();
     ~QtWindow() override;
@@ -73,9 +73,10 @@ public:
     void markClosed();
     // Sizes the client again when the decorations round it have changed.
     void followFrame();
-
-    // Qt's key to the game's key code.
-    static int16_t KeyCode(const class QKeyEvent& event);
+    // Whether the tick's timer is armed, and the ticks it has delivered: what
+    // shows that a paused or closed game does not tick, without waiting.
+    bool ticking() const { return alarm_.isActive(); }
+    long ticksDelivered() const { return ticksDelivered_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -91,11 +92,12 @@ private:
     QMargins frame_;       // the decorations, as last known
     QElapsedTimer sinceStart_;
     BeatTimer beat_{[this] { return sinceStart_.elapsed(); }};
-    QTimer alarm_;  // rings when the beat's next tick falls due
+    QTimer alarm_;  // rings when the beat's ticks fall due
     QTimer wake_;
     Scene scene_;
     FormEvents* handlers_ = nullptr;
     bool closed_ = false;
+    long ticksDelivered_ = 0;
 };
 
 }  // namespace worm

@@ -1,4 +1,4 @@
-#include "platform/qt/CommandLine.h"
+#include "qt/CommandLine.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,0 +1,46 @@
+#include "qt/ControlWidgets.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "qt/Painting.h"
+#include "qt/TextBoxEdit.h"
+
+namespace worm {
+
+QFont FittingFont(const QPushButton& button, const QString& caption) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = caption;
+    // A little air between the caption and the bevel.
+    constexpr int Air = 4;
+    const int room =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width() -
+        Air;
+    QFont font = QApplication::font(&button);
+    constexpr double Smallest = 5;
+    while (font.pointSizeF() > Smallest && QFontMetrics(font).horizontalAdvance(caption) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
+std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model) {
+    auto box = std::make_unique<TextBoxEdit>(&parent);
+    box->hide();
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The selection stays marked when the box loses the focus.
+    QPalette palette = box->palette();
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    box->setPalette(palette);
+    box->setGeometry(Snapped(model.box()));
+    box->setPlainText(QString::fromStdString(model.text()));
+    QPlainTextEdit* edit = box.get();
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
+                     [edit, &model] { model.typed(edit->toPlainText().toStdString()); });
+    return box;
+}
+
+}  // namespace worm

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "platform/Controls.h"
+
+namespace worm {
+
+// The largest font, up to the button's own, whose caption fits the space the
+// style leaves for it: a small button must not clip its caption.
+QFont FittingFont(const QPushButton& button, const QString& caption);
+
+// The real box for Text1, hidden. What the player types into it becomes the
+// text box's text.
+std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model);
+
+}  // namespace worm

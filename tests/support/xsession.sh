@@ -1,0 +1,68 @@
+# shellcheck shell=bash
+# The one way our tests and bench/measure.sh start an X server: a private Xvfb
+# on a free display, optionally with a window manager on it.
+#
+#   x_start DIR [openbox|xfwm4]   starts them, logs into DIR, exports DISPLAY;
+#                                 returns 1 (saying why) if either does not come up
+#   x_stop                        ends both; safe to call twice or before x_start
+#
+# Sets X_XVFB_PID and X_WM_PID. Waits on conditions, never on durations.
+X_XVFB_PID=
+X_WM_PID=
+
+# _x_wait SECONDS COMMAND...: runs COMMAND until it succeeds or time runs out.
+_x_wait() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+# A window manager is in charge once it names its check window on the root.
+x_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+x_start() {
+    local dir=$1 wm=${2:-}
+    # Xvfb picks a free display and writes its number once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+    X_XVFB_PID=$!
+    if ! _x_wait 30 grep -q '^[0-9]' "$dir/display"; then
+        echo "Xvfb did not start (log: $dir/xvfb.log)" >&2
+        return 1
+    fi
+    DISPLAY=":$(head -n 1 "$dir/display")"
+    export DISPLAY
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    case "$wm" in
+    "") return 0 ;;
+    openbox) openbox --sm-disable >"$dir/wm.log" 2>&1 & ;;
+    # xfwm4 reads its settings over D-Bus, so it gets a session bus of its own.
+    xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$dir/wm.log" 2>&1 & ;;
+    *)
+        echo "unknown window manager $wm" >&2
+        return 1
+        ;;
+    esac
+    X_WM_PID=$!
+    if ! _x_wait 30 x_wm_running; then
+        echo "$wm did not start (log: $dir/wm.log)" >&2
+        return 1
+    fi
+}
+
+x_stop() {
+    if [ -n "$X_WM_PID" ]; then
+        pkill -P "$X_WM_PID" 2>/dev/null || true
+        kill "$X_WM_PID" 2>/dev/null || true
+        wait "$X_WM_PID" 2>/dev/null || true
+        X_WM_PID=
+    fi
+    if [ -n "$X_XVFB_PID" ]; then
+        kill "$X_XVFB_PID" 2>/dev/null || true
+        wait "$X_XVFB_PID" 2>/dev/null || true
+        X_XVFB_PID=
+    fi
+}
