@@ -214,13 +214,18 @@ wait_head_moves() {
     fail "the head never moved $direction within ${limit}s (last seen at column $col, row $row)"
 }
 
-# expect_stopped WHAT: two screenshots a good number of ticks apart show the same field.
-# A repaint still pending from the last tick can spoil one pair, so a few are tried.
+# The game's beat before its first wrap, in milliseconds.
+BEAT_MS=300
+
+# expect_stopped WHAT: two screenshots four beats apart show the same field. A game that
+# still ticks moves its head by a cell on every beat, so four beats leave no doubt, and
+# the pair never depends on how slowly the machine answers. A repaint still pending from
+# the last tick can spoil one pair, so a few are tried.
 expect_stopped() {
     local attempt before after
     for attempt in 1 2 3 4; do
         before=$(field_sum "$(shot "still-$attempt-a")")
-        sleep 1.2
+        sleep "$(awk -v ms=$((4 * BEAT_MS)) 'BEGIN {print ms / 1000}')"
         after=$(field_sum "$(shot "still-$attempt-b")")
         [ "$before" = "$after" ] && return 0
     done

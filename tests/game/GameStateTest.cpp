@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/KeyCodes.h"
+#include "support/Autopilot.h"
 #include "support/Game.h"
 
 namespace worm::testing {
@@ -8,7 +9,7 @@ namespace {
 
 TEST(GameState, StartPositionIsTenSegmentsInRowTenHeadingRightWithNoShapes) {
     Game g;
-    g.eatUntilBonus(3);  // a longer worm with shapes, so the reset has something to drop
+    PlayUntil(g, {.bonus = 3});  // a longer worm with shapes, so the reset has something to drop
     g.form.Form_KeyDown(Key::Space, 0);  // paused, which the start position leaves alone
     Module1& m = g.m();
     const Module1 before = m;

@@ -8,6 +8,7 @@
 #include "platform/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
+#include "support/Autopilot.h"
 
 namespace worm::testing {
 namespace {
@@ -77,7 +78,7 @@ void ScriptStarts(Game& g, int index, const std::vector<Offset>& offsets = {}) {
 
 TEST(LevelLoader, MapOneBuildsNumberedWallsOnTheirCellsAndANewWorm) {
     Game g;
-    g.eatUntilBonus(3);
+    PlayUntil(g, {.bonus = 3});
     ASSERT_EQ(g.form.Shape1.count(), 13);
     g.m().LevelIndex = 1;
     g.random.log.clear();
@@ -219,7 +220,7 @@ TEST(LevelLoader, KeysDuringALevelChangeKeepTheStartDirectionAndTheirPause) {
         int wait = g.window.waits + 1;
         for (int16_t key : c.keys)
             g.window.atWait(++wait, [&g, key] { g.form.Form_KeyDown(key, 0); });
-        g.eatUntilBonus(10);
+        PlayUntil(g, {.bonus = 10});
         ASSERT_EQ(g.m().LevelIndex, 1);
         ASSERT_GT(g.window.waits, wait) << "the keys came during the fly-in";
         EXPECT_EQ(g.m().Direction, Right);
@@ -240,7 +241,7 @@ TEST(LevelLoader, EscDuringAFlyInStopsTheLoadAndNoTickFollows) {
             g.form.Form_Load();
             EXPECT_EQ(g.form.Timer1.interval(), 0) << "start-up did not go on";
         } else {
-            g.eatUntilBonus(10);
+            PlayUntil(g, {.bonus = 10});
         }
         EXPECT_TRUE(g.window.closed());
         EXPECT_EQ(g.window.waits, escAt) << "no frame after the close";
@@ -372,7 +373,7 @@ TEST(LevelLoader, MousePressDuringALoadIsHarmlessAndResumes) {
         if (firstLoad)
             g.form.Form_Load();
         else
-            g.eatUntilBonus(10);
+            PlayUntil(g, {.bonus = 10});
         EXPECT_EQ(g.m().Paused, 0);
         EXPECT_EQ(g.m().Direction, Right);
         EXPECT_EQ(CheckInvariants(g.form), "");
@@ -396,7 +397,7 @@ TEST(LevelLoader, NoTickRunsWhileALevelLoads) {
         if (firstLoad)
             g.form.Form_Load();
         else
-            g.eatUntilBonus(10);
+            PlayUntil(g, {.bonus = 10});
         EXPECT_TRUE(fired);
         EXPECT_FALSE(g.form.Shape1(0).visible());
         EXPECT_EQ(CheckInvariants(g.form), "");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/KeyCodes.h"
+#include "support/Autopilot.h"
 #include "support/Game.h"
 
 namespace worm::testing {
@@ -200,7 +201,7 @@ class DuringLoadTest : public ::testing::TestWithParam<std::tuple<Load, DuringLo
 TEST_P(DuringLoadTest, KeepsThePauseButNotTheDirection) {
     const auto& [load, c] = GetParam();
     Game g(1, load == Load::LevelChange);
-    if (load == Load::LevelChange) g.eatUntilBonus(9);
+    if (load == Load::LevelChange) PlayUntil(g, {.bonus = 9});
 
     int ranDuringLoad = 0;
     int wait = g.window.waits + 2;  // the first wait of a start-up brings the first resize
@@ -214,7 +215,7 @@ TEST_P(DuringLoadTest, KeepsThePauseButNotTheDirection) {
     if (load == Load::First)
         EXPECT_NO_THROW(g.form.Form_Load());
     else
-        EXPECT_NO_THROW(g.eatUntilBonus(10));
+        EXPECT_NO_THROW((PlayUntil(g, {.bonus = 10})));
 
     EXPECT_EQ(ranDuringLoad, static_cast<int>(c.events.size()));
     EXPECT_EQ(g.m().LevelIndex, load == Load::First ? 0 : 1);

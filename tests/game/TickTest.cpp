@@ -6,6 +6,7 @@
 #include "game/TestHelpers.h"
 #include "platform/KeyCodes.h"
 #include "rules/LevelMaps.h"
+#include "support/Autopilot.h"
 
 namespace worm::testing {
 namespace {
@@ -178,7 +179,7 @@ TEST(Tick, EnteringTheWormsEndIsSafeExceptOnTheTickAfterGrowth) {
 
 TEST(Tick, FatalTickLeavesFoodBonusAndCaptionAlone) {
     Game g;
-    g.eatUntilBonus(3);
+    PlayUntil(g, {.bonus = 3});
     const auto [row, col] = g.nextHeadCell();
     AddWall(g, row - 1, col - 1);
     const Cell food{g.m().FoodRow, g.m().FoodCol};
@@ -223,7 +224,7 @@ TEST(Tick, TenthFoodShowsTheBonusAndRaisesTheLevelBeforeTheLoaderReadsIt) {
         EXPECT_EQ(g.form.Shape1.count(), 0);
         EXPECT_FALSE(g.form.Shape2.visible());
     });
-    g.eatUntilBonus(10);
+    PlayUntil(g, {.bonus = 10});
     EXPECT_TRUE(seen);
     EXPECT_EQ(g.m().Segments.n(), 10);
     EXPECT_EQ(g.m().LastDirection, 0);
@@ -235,7 +236,7 @@ TEST(Tick, EveryTenthFoodLoadsTheNextMapAndTheEleventhWrapsAtHalfTheInterval) {
     const int walls[] = {92, 42, 41, 102, 88, 63, 44, 120, 73, 15, 0};
     for (int level = 1; level <= 11; ++level) {
         SCOPED_TRACE(level);
-        g.eatUntilBonus(10 * level);
+        PlayUntil(g, {.bonus = 10 * level});
         ASSERT_FALSE(g.window.closed());
         EXPECT_EQ(g.m().Bonus, 10 * level);
         EXPECT_EQ(g.m().LevelIndex, level % 11);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/TestHelpers.h"
+#include "support/Autopilot.h"
 
 namespace worm::testing {
 namespace {
@@ -129,9 +130,9 @@ TEST(WormDrawing, TemplateKeepsItsColourAndStaysHidden) {
     expectTemplate("after start-up");
     g.tick();
     expectTemplate("after a tick");
-    g.eatUntilBonus(2);
+    PlayUntil(g, {.bonus = 2});
     expectTemplate("after growth");
-    g.eatUntilBonus(10);
+    PlayUntil(g, {.bonus = 10});
     expectTemplate("after a level change");
     EXPECT_EQ(box, (Box{16, 48, 57, 49}));
 }

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "platform/KeyCodes.h"
-#include "storm/Autopilot.h"
+#include "support/Autopilot.h"
 #include "support/Game.h"
+#include "support/Snapshot.h"
 
 namespace worm::testing {
 namespace {
@@ -18,14 +19,6 @@ void CloseBy(Game& g, Closer closer) {
         g.form.Form_KeyDown(Key::Esc, 0);
     else
         g.window.close();
-}
-
-// Steered and fed until the Bonus is `bonus`.
-void PlayTo(Game& g, int bonus) {
-    while (g.m().Bonus < bonus && !g.window.closed()) {
-        SteerAndFeed(g);
-        g.tick();
-    }
 }
 
 // Once closed, neither the platform's timer nor a direct call of the tick
@@ -45,8 +38,8 @@ enum class Load { First, LevelChange, Wrap };
 std::unique_ptr<Game> Before(Load load) {
     auto g = std::make_unique<Game>(3, load != Load::First);
     g->clock.step = 0.06;
-    if (load == Load::LevelChange) PlayTo(*g, 9);
-    if (load == Load::Wrap) PlayTo(*g, 109);
+    if (load == Load::LevelChange) PlayUntil(*g, {.bonus = 9});
+    if (load == Load::Wrap) PlayUntil(*g, {.bonus = 109});
     return g;
 }
 

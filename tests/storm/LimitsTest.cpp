@@ -7,22 +7,12 @@
 #include <vector>
 
 #include "platform/KeyCodes.h"
-#include "storm/Autopilot.h"
+#include "support/Autopilot.h"
 #include "support/Game.h"
+#include "support/Snapshot.h"
 
 namespace worm::testing {
 namespace {
-
-// Ticks until the worm has been fed `times` times.
-void Feed(Game& g, int times) {
-    for (int fed = 0; fed < times && !g.window.closed();) {
-        g.m().Direction = SafeDirection(g.m());
-        const bool feed = CanFeedAhead(g);
-        if (feed) g.putFoodAhead();
-        g.tick();
-        fed += feed;
-    }
-}
 
 struct BonusCase {
     const char* name;
@@ -38,7 +28,7 @@ TEST_P(BonusLimit, StopsAt32767) {
     const BonusCase& c = GetParam();
     Game g;
     g.m().Bonus = c.start;
-    Feed(g, c.feeds);
+    PlayUntil(g, {.meals = c.feeds});
     ASSERT_FALSE(g.window.closed());
     EXPECT_EQ(g.m().Bonus, c.bonus);
     EXPECT_EQ(g.window.caption(), "Worm. Bonus=" + std::to_string(c.bonus));
@@ -84,7 +74,7 @@ TEST(EditorLimit, AddsNoWallPastNumber32767) {
     EXPECT_EQ(CheckInvariants(g.form), "");
 
     // The next level load walks all those numbers and counts its own walls anew.
-    Feed(g, 10);
+    PlayUntil(g, {.meals = 10});
     ASSERT_FALSE(g.window.closed());
     EXPECT_EQ(m.LevelIndex, 1);
     EXPECT_EQ(m.WallCount, g.form.Shape4.count());

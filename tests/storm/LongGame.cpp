@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "storm/Autopilot.h"
+#include "support/Autopilot.h"
 #include "support/Game.h"
+#include "support/Memory.h"
 
 namespace worm::testing {
 

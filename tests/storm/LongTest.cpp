@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "storm/Autopilot.h"
 #include "storm/LongGame.h"
 #include "storm/Storm.h"
+#include "support/Memory.h"
 
 namespace worm::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "storm/Autopilot.h"
 #include "storm/QtStorm.h"
+#include "support/Memory.h"
 
 namespace worm::testing {
 namespace {

@@ -16,10 +16,10 @@
 
 #include "game/Form1.h"
 #include "qt/QtWindow.h"
-#include "storm/Autopilot.h"
 #include "storm/QtStorm.h"
 #include "storm/StormKit.h"
 #include "support/Fakes.h"
+#include "support/Snapshot.h"
 
 namespace worm::testing::qtstorm {
 

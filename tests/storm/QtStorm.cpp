@@ -9,6 +9,7 @@
 #include "rules/Numbers.h"
 #include "rules/Step.h"
 #include "storm/QtRun.h"
+#include "support/Snapshot.h"
 
 namespace worm::testing {
 

@@ -12,6 +12,7 @@
 #include "rules/Numbers.h"
 #include "rules/Step.h"
 #include "storm/QtRun.h"
+#include "support/Autopilot.h"
 #include "support/Game.h"
 
 namespace worm::testing::qtstorm {

@@ -8,9 +8,10 @@
 #include "rules/LevelMaps.h"
 #include "rules/Numbers.h"
 #include "rules/Step.h"
-#include "storm/Autopilot.h"
 #include "storm/StormKit.h"
+#include "support/Autopilot.h"
 #include "support/Game.h"
+#include "support/Snapshot.h"
 
 namespace worm::testing {
 

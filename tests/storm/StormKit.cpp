@@ -16,7 +16,7 @@
 #include "platform/KeyCodes.h"
 #include "rules/Numbers.h"
 #include "rules/Step.h"
-#include "storm/Autopilot.h"
+#include "support/Game.h"
 
 namespace worm::testing {
 

@@ -1,9 +1,10 @@
 #include "support/Game.h"
 
-#include <array>
+#include <algorithm>
 #include <ostream>
 
 #include "rules/Geometry.h"
+#include "rules/LevelMaps.h"
 #include "rules/Step.h"
 
 namespace worm {
@@ -49,22 +50,9 @@ void Game::putFoodAhead() {
     PutFood(*this, row, col);
 }
 
-void Game::eatUntilBonus(int bonus) {
-    while (m().Bonus < bonus && !window.isClosed) {
-        // Keep clear of walls and the body so that every tick eats.
-        const int current = m().Direction;
-        const std::array<int, 4> options{current, current == Left || current == Right ? Up : Left,
-                                         current == Left || current == Right ? Down : Right,
-                                         m().LastDirection == 0 ? current : m().LastDirection};
-        for (int d : options) {
-            if (IsFree(m(), NextCell(m(), head(), d))) {
-                m().Direction = static_cast<int16_t>(d);
-                break;
-            }
-        }
-        putFoodAhead();
-        tick();
-    }
+int WallsOfMap(int level) {
+    const LevelMap map = LevelMaps.at(static_cast<size_t>(level));
+    return static_cast<int>(std::count(map.begin(), map.end(), '1'));
 }
 
 }  // namespace worm::testing

@@ -32,13 +32,14 @@ struct Game {
     Cell nextHeadCell() const;
     // Puts the food where the head goes next, as Draw_Fud1 would show it.
     void putFoodAhead();
-    // Eats until the Bonus reaches `bonus`, steering clear of walls is the caller's job.
-    void eatUntilBonus(int bonus);
 };
 
 // A wall the way the editor adds one: the next number, its shape on the
 // wall-grid cell (row, col). Returns its number.
 int AddWall(Game& g, int row, int col);
+
+// The number of walls in built-in map `level`.
+int WallsOfMap(int level);
 
 // Moves the food to the 1-based cell (row, col) without drawing anything.
 void PutFood(Form1& form, int row, int col);
