@@ -50,12 +50,19 @@ watch() {
     WATCH_END=$SHOT_END
 }
 
+# runs_at_interval WHEN: over about three seconds the head moves on, by no more cells
+# than the ticks that fit in the time.
+runs_at_interval() {
+    local span
+    watch 3
+    span=$(since "$WATCH_START" "$WATCH_END")
+    log "the head went $MOVED cells in $span s"
+    [ "$MOVED" -ge 3 ] || fail "the game hardly moved $1: $MOVED cells in $span s"
+    [ "$MOVED" -le "$(most_ticks "$span")" ] || fail "more cells than ticks $1: $MOVED in $span s"
+}
+
 log "running: the head moves at its interval"
-watch 3
-span=$(since "$WATCH_START" "$WATCH_END")
-log "the head went $MOVED cells in $span s"
-[ "$MOVED" -ge 3 ] || fail "the game hardly moved before the stall: $MOVED cells in $span s"
-[ "$MOVED" -le "$(most_ticks "$span")" ] || fail "more cells than ticks: $MOVED in $span s"
+runs_at_interval "before the stall"
 
 log "stopped for 5 s, then continued"
 look
@@ -76,11 +83,7 @@ log "across the stall the head went $jump cells (at most $limit in the $running 
 [ "$jump" -le "$limit" ] || fail "a burst after the stall: the head jumped $jump cells, at most $limit"
 
 log "continued: the head runs on at its interval"
-watch 3
-span=$(since "$WATCH_START" "$WATCH_END")
-log "the head went $MOVED cells in $span s"
-[ "$MOVED" -ge 3 ] || fail "the game stopped after the stall: $MOVED cells in $span s"
-[ "$MOVED" -le "$(most_ticks "$span")" ] || fail "more cells than ticks after the stall: $MOVED in $span s"
+runs_at_interval "after the stall"
 
 log "Esc still ends it with 0"
 focus_game
