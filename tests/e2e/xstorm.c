@@ -36,15 +36,17 @@
 #include <string.h>
 #include <time.h>
 
+#include "support/xping.h"
+
 static Display *display;
 static Window root;
 static Window game;
 static int screen_width, screen_height;
 static int trace;
 
-static Atom WM_PROTOCOLS, NET_WM_PING, NET_ACTIVE_WINDOW, NET_CLOSE_WINDOW, NET_WM_STATE,
-    NET_WM_STATE_MAXIMIZED_VERT, NET_WM_STATE_MAXIMIZED_HORZ, NET_WM_STATE_FULLSCREEN,
-    NET_MOVERESIZE_WINDOW, WM_STATE, NET_CLIENT_LIST, NET_WM_NAME, UTF8_STRING;
+static Atom NET_ACTIVE_WINDOW, NET_CLOSE_WINDOW, NET_WM_STATE, NET_WM_STATE_MAXIMIZED_VERT,
+    NET_WM_STATE_MAXIMIZED_HORZ, NET_WM_STATE_FULLSCREEN, NET_MOVERESIZE_WINDOW, WM_STATE,
+    NET_CLIENT_LIST, NET_WM_NAME, UTF8_STRING;
 
 /* ---- figures, and the last actions for a hang's report ---- */
 
@@ -188,23 +190,13 @@ static int geometry(Window w, int *x, int *y, int *width, int *height) {
 static int ping(void) {
     static long stamp = 0x40000000;
     XEvent event;
-    memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = game;
-    event.xclient.message_type = WM_PROTOCOLS;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long)NET_WM_PING;
-    event.xclient.data.l[1] = ++stamp;
-    event.xclient.data.l[2] = (long)game;
-    XSendEvent(display, game, False, NoEventMask, &event);
-    XFlush(display);
+    xping_send(display, game, ++stamp);
     ++pings;
     const double start = now();
     for (;;) {
         while (XPending(display) > 0) {
             XNextEvent(display, &event);
-            if (event.type == ClientMessage && event.xclient.message_type == WM_PROTOCOLS &&
-                (Atom)event.xclient.data.l[0] == NET_WM_PING && event.xclient.data.l[1] == stamp) {
+            if (xping_answers(display, &event, stamp)) {
                 const double took = now() - start;
                 if (took > slowest_ping) slowest_ping = took;
                 return 1;
@@ -532,8 +524,6 @@ int main(int argc, char *argv[]) {
     root = DefaultRootWindow(display);
     screen_width = DisplayWidth(display, DefaultScreen(display));
     screen_height = DisplayHeight(display, DefaultScreen(display));
-    WM_PROTOCOLS = atom("WM_PROTOCOLS");
-    NET_WM_PING = atom("_NET_WM_PING");
     NET_ACTIVE_WINDOW = atom("_NET_ACTIVE_WINDOW");
     NET_CLOSE_WINDOW = atom("_NET_CLOSE_WINDOW");
     NET_WM_STATE = atom("_NET_WM_STATE");
