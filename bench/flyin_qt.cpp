@@ -10,7 +10,6 @@
 #include <random>
 
 #include "TickProbe.h"
-#include "rules/Step.h"
 
 namespace {
 
@@ -34,9 +33,7 @@ int main(int argc, char* argv[]) {
     Module1& m = form.state;
     m.LevelIndex = 7;
     m.Bonus = 79;
-    const Cell ahead = NextHeadCell(m);
-    m.FoodRow = static_cast<int16_t>(ahead.row);
-    m.FoodCol = static_cast<int16_t>(ahead.col);
+    bench::PutFoodAhead(m);
 
     double wall0 = 0;
     double cpu0 = 0;

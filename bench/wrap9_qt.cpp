@@ -11,7 +11,6 @@
 #include <random>
 
 #include "TickProbe.h"
-#include "rules/Step.h"
 
 int main(int argc, char* argv[]) {
     using namespace worm;
@@ -27,9 +26,7 @@ int main(int argc, char* argv[]) {
     const auto lastMeal = [&] {
         m.LevelIndex = 10;
         m.Bonus = static_cast<int16_t>(m.Bonus / 110 * 110 + 109);
-        const Cell ahead = NextHeadCell(m);
-        m.FoodRow = static_cast<int16_t>(ahead.row);
-        m.FoodCol = static_cast<int16_t>(ahead.col);
+        bench::PutFoodAhead(m);
     };
     lastMeal();
     bool ready = false;

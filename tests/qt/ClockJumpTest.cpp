@@ -12,7 +12,6 @@
 #include "qt/QtWindow.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
-#include "rules/Step.h"
 #include "support/Fakes.h"
 #include "support/Game.h"
 
@@ -58,8 +57,7 @@ TEST_P(ClockJumpDuringAFlyIn, NeitherHangsTheLoadNorStrandsAWall) {
     // One meal from map 8, the meal where the head goes at the next tick.
     m.LevelIndex = 7;
     m.Bonus = 79;
-    const Cell ahead = NextHeadCell(m);
-    PutFood(form, ahead.row, ahead.col);
+    PutFoodAhead(form);
 
     bool jumped = false;
     bool jumpedInFlight = false;

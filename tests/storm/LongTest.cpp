@@ -10,15 +10,11 @@
 
 #include "storm/LongGame.h"
 #include "storm/Storm.h"
+#include "storm/StormKit.h"
 #include "support/Memory.h"
 
 namespace worm::testing {
 namespace {
-
-long EnvNumber(const char* name, long otherwise) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? std::strtol(v, nullptr, 10) : otherwise;
-}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

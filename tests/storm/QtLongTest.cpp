@@ -9,15 +9,11 @@
 #include <string>
 
 #include "storm/QtStorm.h"
+#include "storm/StormKit.h"
 #include "support/Memory.h"
 
 namespace worm::testing {
 namespace {
-
-long EnvNumber(const char* name, long otherwise) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? std::strtol(v, nullptr, 10) : otherwise;
-}
 
 void PrintFigures(const QtStormFigures& f, long firstSeed) {
     std::printf(

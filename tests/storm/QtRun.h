@@ -122,6 +122,9 @@ private:
     Action keyEvent(QWindow* target, bool toMain);
     Action mouseEvent(int kind);
     Action resizeEvent();
+    Action minimiseEvent();
+    Action restoreEvent();
+    Action leftClick(std::string what, QPointF at);
     Action closeEvent();
     Action clockJump();
     Action clipboardEvent();

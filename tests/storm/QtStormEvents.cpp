@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "rules/Numbers.h"
 #include "rules/Step.h"
@@ -303,7 +304,7 @@ void QtRun::feedAndForce() {
         m.Bonus = Int16(m.Bonus / 10 * 10 + 9);
         what += ", Bonus " + std::to_string(m.Bonus) + " to change level";
     }
-    PutFood(form_, ahead.row, ahead.col);
+    PutFoodAhead(form_);
     form_.Shape2.setVisible(true);
     log_.note("  (" + what + ")");
 }
@@ -356,19 +357,8 @@ QtRun::Action QtRun::outsideEvent() {
     if (pick < 50) return mouseEvent(2);
     if (pick < 53) return mouseEvent(3);
     if (pick < 56) return resizeEvent();
-    if (pick < 58) {
-        Action a;
-        a.what = "minimise";
-        a.minimises = true;
-        a.send = [this] { widget().showMinimized(); };
-        return a;
-    }
-    if (pick < 61) {
-        Action a;
-        a.what = "restore";
-        a.send = [this] { widget().showNormal(); };
-        return a;
-    }
+    if (pick < 58) return minimiseEvent();
+    if (pick < 61) return restoreEvent();
     if (pick < 62 && dice_.chance(0.05)) return closeEvent();
     if (pick < 63 && dice_.chance(0.1)) return clockJump();
     if (pick < 64 && dice_.chance(0.2)) return clipboardEvent();
@@ -377,28 +367,41 @@ QtRun::Action QtRun::outsideEvent() {
     return wait(0);
 }
 
+QtRun::Action QtRun::minimiseEvent() {
+    Action a;
+    a.what = "minimise";
+    a.minimises = true;
+    a.send = [this] { widget().showMinimized(); };
+    return a;
+}
+
+QtRun::Action QtRun::restoreEvent() {
+    Action a;
+    a.what = "restore";
+    a.send = [this] { widget().showNormal(); };
+    return a;
+}
+
+QtRun::Action QtRun::leftClick(std::string what, QPointF at) {
+    Action a;
+    a.what = std::move(what);
+    a.send = [this, at] {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
+    };
+    return a;
+}
+
 QtRun::Action QtRun::loadEvent(bool first) {
     const int pick = dice_.uniform(0, 99);
     if (first && pick < 10 && !widget().command1.isHidden()) {
-        Action a;
-        a.what = "click Command1";
-        const QPointF at = inside(widget().command1);
-        a.send = [this, at] {
-            mouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
-            mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
-        };
-        return a;
+        return leftClick("click Command1", inside(widget().command1));
     }
     if (first && pick < 45) {
         // The editor is live: clicks on the field toggle its walls.
-        Action a;
         const QPointF at(9 + dice_.real() * 600, 9 + dice_.real() * 400);
-        a.what = "editor click at " + std::to_string(at.x()) + "," + std::to_string(at.y());
-        a.send = [this, at] {
-            mouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
-            mouse(QEvent::MouseButtonRelease, Qt::LeftButton, at);
-        };
-        return a;
+        return leftClick("editor click at " + std::to_string(at.x()) + "," + std::to_string(at.y()),
+                         at);
     }
     if (pick < 80) {
         const int kind = dice_.uniform(0, 9);
@@ -406,19 +409,8 @@ QtRun::Action QtRun::loadEvent(bool first) {
         return mouseEvent(kind - 5);
     }
     if (pick < 82) return resizeEvent();
-    if (pick < 84) {
-        Action a;
-        a.what = "minimise";
-        a.minimises = true;
-        a.send = [this] { widget().showMinimized(); };
-        return a;
-    }
-    if (pick < 86) {
-        Action a;
-        a.what = "restore";
-        a.send = [this] { widget().showNormal(); };
-        return a;
-    }
+    if (pick < 84) return minimiseEvent();
+    if (pick < 86) return restoreEvent();
     if (pick < 87 && dice_.chance(0.05)) return closeEvent();
     if (pick < 88) return dice_.chance(0.8) ? clockJump() : clipboardEvent();
     return wait(dice_.chance(0.7) ? 0 : dice_.uniform(1, 10));

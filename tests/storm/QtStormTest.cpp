@@ -5,14 +5,10 @@
 #include <string>
 
 #include "storm/QtStorm.h"
+#include "storm/StormKit.h"
 
 namespace worm::testing {
 namespace {
-
-long EnvNumber(const char* name, long otherwise) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? std::strtol(v, nullptr, 10) : otherwise;
-}
 
 void Print(const QtStormFigures& f) {
     std::printf(

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <sstream>
@@ -130,6 +131,11 @@ void InstallCrashReport(const char* replay) {
 void ReportRunning(uint64_t seed, long event) {
     runningSeed.store(seed, std::memory_order_relaxed);
     runningEvent.store(event, std::memory_order_relaxed);
+}
+
+long EnvNumber(const char* name, long otherwise) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::strtol(v, nullptr, 10) : otherwise;
 }
 
 int32_t IntervalFor(int bonus) {

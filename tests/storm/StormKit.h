@@ -55,6 +55,9 @@ private:
 void InstallCrashReport(const char* replayVariable = "WORM_STORM_SEED");
 void ReportRunning(uint64_t seed, long event);
 
+// A number from the environment, for a run's size or seed; `otherwise` when unset.
+long EnvNumber(const char* name, long otherwise);
+
 // The interval after the wraps that a Bonus implies: 300 halved once per 110 points.
 int32_t IntervalFor(int bonus);
 

@@ -5,14 +5,10 @@
 
 #include "storm/LongGame.h"
 #include "storm/Storm.h"
+#include "storm/StormKit.h"
 
 namespace worm::testing {
 namespace {
-
-long EnvNumber(const char* name, long otherwise) {
-    const char* v = std::getenv(name);
-    return v != nullptr ? std::strtol(v, nullptr, 10) : otherwise;
-}
 
 // Random keys, presses, releases, resizes and ticks, with food fed to the
 // head so that levels change and the maps wrap; events also land inside the

@@ -45,10 +45,12 @@ void PutFood(Form1& form, int row, int col) {
 
 void PutFood(Game& g, int row, int col) { PutFood(g.form, row, col); }
 
-void Game::putFoodAhead() {
-    const auto [row, col] = nextHeadCell();
-    PutFood(*this, row, col);
+void PutFoodAhead(Form1& form) {
+    const Cell ahead = NextHeadCell(form.state);
+    PutFood(form, ahead.row, ahead.col);
 }
+
+void Game::putFoodAhead() { PutFoodAhead(form); }
 
 int WallsOfMap(int level) {
     const LevelMap map = LevelMaps.at(static_cast<size_t>(level));

@@ -44,6 +44,8 @@ int WallsOfMap(int level);
 // Moves the food to the 1-based cell (row, col) without drawing anything.
 void PutFood(Form1& form, int row, int col);
 void PutFood(Game& g, int row, int col);
+// Puts the food where the head goes next, so that the next tick eats it.
+void PutFoodAhead(Form1& form);
 
 // Every rule that holds between events; empty when all hold, otherwise the
 // first one broken.
