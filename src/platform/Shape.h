@@ -51,24 +51,12 @@ public:
     uint32_t fillColour() const { return fillColour_; }
     bool visible() const { return visible_; }
 
-    void setLeft(double v) {
-        change([&] { box_.left = v; });
-    }
-    void setTop(double v) {
-        change([&] { box_.top = v; });
-    }
-    void setWidth(double v) {
-        change([&] { box_.width = v; });
-    }
-    void setHeight(double v) {
-        change([&] { box_.height = v; });
-    }
-    void setFillColour(uint32_t c) {
-        change([&] { fillColour_ = c; });
-    }
-    void setVisible(bool v) {
-        change([&] { visible_ = v; });
-    }
+    void setLeft(double v) { change(box_.left, v); }
+    void setTop(double v) { change(box_.top, v); }
+    void setWidth(double v) { change(box_.width, v); }
+    void setHeight(double v) { change(box_.height, v); }
+    void setFillColour(uint32_t c) { change(fillColour_, c); }
+    void setVisible(bool v) { change(visible_, v); }
 
     // The drawn figure: a rectangle fills its box; a rounded square or a
     // circle takes the box's smaller side and sits centred in it.
@@ -92,10 +80,11 @@ public:
     }
 
 private:
-    template <typename Mutation>
-    void change(Mutation mutate) {
+    // Sets one property and asks the window to repaint what it moved or hid.
+    template <typename T>
+    void change(T& property, T value) {
         const Shape before = *this;
-        mutate();
+        property = value;
         if (surface_ == nullptr || (!before.visible_ && !visible_)) return;
         if (before.box_ == box_ && before.fillColour_ == fillColour_ && before.visible_ == visible_)
             return;
