@@ -41,28 +41,48 @@ std::vector<uint32_t> Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t n
     return {data, data + xcb_get_property_value_length(reply.get()) / 4};
 }
 
-// A window manager runs that answers a request for frame extents: its check
-// window names itself, and it lists the request as supported.
-bool ManagerAnswersRequests(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request) {
+// A window manager runs: its check window names itself.
+bool ManagerRuns(xcb_connection_t* c, xcb_window_t root) {
     const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
     const auto child = Property(c, root, check, XCB_ATOM_WINDOW, 1);
-    if (child.empty() || Property(c, child[0], check, XCB_ATOM_WINDOW, 1) != child) return false;
+    return !child.empty() && Property(c, child[0], check, XCB_ATOM_WINDOW, 1) == child;
+}
+
+// A window manager runs that answers a request for frame extents: it lists
+// the request as supported.
+bool ManagerAnswersRequests(xcb_connection_t* c, xcb_window_t root, xcb_atom_t request) {
+    if (!ManagerRuns(c, root)) return false;
     for (const uint32_t atom : Property(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096))
         if (atom == request) return true;
     return false;
 }
 
+xcb_connection_t* Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_window_t Root(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
 }  // namespace
 #endif
 
+bool ManagerPlacesWindows() {
+#ifdef WORM_HAVE_XCB
+    if (xcb_connection_t* c = Connection()) return ManagerRuns(c, Root(c));
+#endif
+    return true;
+}
+
 std::optional<QMargins> RequestFrameExtents([[maybe_unused]] QWindow& window) {
 #ifdef WORM_HAVE_XCB
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* c = Connection();
     if (c == nullptr) return std::nullopt;
     const auto wid = static_cast<xcb_window_t>(window.winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = Root(c);
     const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     if (!ManagerAnswersRequests(c, root, request)) return std::nullopt;
 

@@ -12,4 +12,8 @@ namespace worm {
 // the platform or the window manager cannot tell in advance.
 std::optional<QMargins> RequestFrameExtents(QWindow& window);
 
+// Whether something else decides where a new window opens: a window manager
+// on X11, the system or compositor elsewhere.
+bool ManagerPlacesWindows();
+
 }  // namespace worm

@@ -3,18 +3,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QSpacerItem>
 #include <QWindow>
 #include <cmath>
 
 #include "qt/ControlWidgets.h"
+#include "qt/DestroyWatch.h"
 #include "qt/FrameExtents.h"
+#include "qt/GameOverBox.h"
 #include "qt/InputCodes.h"
 #include "qt/Painting.h"
 
@@ -148,9 +147,13 @@ void QtWindow::followFrame() {
     const QWindow* handle = widget_->windowHandle();
     if (handle == nullptr || !widget_->isVisible()) return;
     // No margins yet means the manager has not framed the window yet; the
-    // extents it announced before mapping stand until it has.
+    // extents it announced before mapping stand until it has. A frame smaller
+    // than the window (i3 makes a 10 by 10 one before it places it) gives
+    // negative margins: not settled either.
     const QMargins margins = handle->frameMargins();
     if (margins.isNull() || margins == frame_) return;
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return;
     frame_ = margins;
     fitToOuter();
 }
@@ -160,8 +163,12 @@ void QtWindow::show() {
     // Known before mapping, the frame lets the window open at its final size.
     widget_->winId();
     if (const auto extents = RequestFrameExtents(*widget_->windowHandle())) frame_ = *extents;
-    // Opens in the middle of the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    WatchForDestruction(*widget_, [this] { widget_->close(); });
+    // A window manager places the window itself, and a window that never moves
+    // itself never lands where the manager has not yet settled it. With none,
+    // it opens in the middle of the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        screen && !ManagerPlacesWindows()) {
         const QRect area = screen->availableGeometry();
         const QSize outer = widget_->size().grownBy(frame_);
         widget_->move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
@@ -177,6 +184,9 @@ void QtWindow::markClosed() {
     beat_.stop();
     alarm_.stop();
     wake_.stop();
+    // A close of the window behind the game-over box is the player's request
+    // to end, as at any other moment.
+    if (box_ != nullptr) box_->done(QMessageBox::Ok);
 }
 
 void QtWindow::handlePendingEvents(double maxWait) {
@@ -190,21 +200,18 @@ void QtWindow::handlePendingEvents(double maxWait) {
 }
 
 void QtWindow::messageBox(const std::string& prompt) {
-    QMessageBox box(QMessageBox::NoIcon, "Worm", QString::fromStdString(prompt), QMessageBox::Ok,
-                    widget_.get());
-    // Wide enough that a window manager shows the title "Worm" whole, however
-    // short the prompt.
-    constexpr int MinimumWidth = 240;
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(
-            new QSpacerItem(MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-            grid->rowCount(), 0, 1, grid->columnCount());
-    // The box takes the keyboard as it appears, so Return closes it at once.
-    QTimer::singleShot(0, &box, [&box] {
-        box.raise();
-        box.activateWindow();
-    });
-    box.exec();
+    GameOverBox box(*widget_, QString::fromStdString(prompt), crashArea());
+    box_ = &box;
+    box.run();
+    box_ = nullptr;
+}
+
+// The head, drawn above everything, is where the game ended.
+QRect QtWindow::crashArea() const {
+    for (auto layer = scene_.layers.rbegin(); layer != scene_.layers.rend(); ++layer)
+        if (const auto* raised = std::get_if<RaisedOf>(&*layer))
+            if (const Shape* head = raised->array->raised()) return Covered(*head);
+    return {};
 }
 
 void QtWindow::invalidate(const Box& area) {
@@ -262,7 +269,37 @@ QPlainTextEdit& QtWindow::textBox() {
     return *widget_->text1;
 }
 
+namespace {
+
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    // While the game-over box is up the form takes no input: every key and
+    // mouse event meets the window handle first, and stops there.
+    if (box_ != nullptr && watched == widget_->windowHandle() && IsInput(event->type()))
+        return true;
     // Key preview: every key-down reaches the game once, through the window,
     // before whichever control has the focus.
     if (event->type() == QEvent::KeyPress && watched == widget_->windowHandle() &&

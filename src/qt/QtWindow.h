@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -85,11 +86,13 @@ private:
     void syncTimer();
     void fitToOuter();
     void tick();
+    QRect crashArea() const;
 
     std::unique_ptr<FormWidget> widget_;
     QSize outer_;          // the outer size the game asked for, in pixels
     QSize minimumClient_;  // what the game's layout needs
     QMargins frame_;       // the decorations, as last known
+    QMessageBox* box_ = nullptr;  // the game-over box while it is up
     QElapsedTimer sinceStart_;
     BeatTimer beat_{[this] { return sinceStart_.elapsed(); }};
     QTimer alarm_;  // rings when the beat's ticks fall due

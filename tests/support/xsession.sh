@@ -2,7 +2,8 @@
 # The one way our tests and bench/measure.sh start an X server: a private Xvfb
 # on a free display, optionally with a window manager on it.
 #
-#   x_start DIR [openbox|xfwm4]   starts them, logs into DIR, exports DISPLAY;
+#   x_start DIR [WM]              starts them, logs into DIR, exports DISPLAY; WM is
+#                                 openbox, xfwm4, i3 or fluxbox;
 #                                 returns 1 (saying why) if either does not come up
 #   x_stop                        ends both; safe to call twice or before x_start
 #
@@ -41,6 +42,14 @@ x_start() {
     openbox) openbox --sm-disable >"$dir/wm.log" 2>&1 & ;;
     # xfwm4 reads its settings over D-Bus, so it gets a session bus of its own.
     xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$dir/wm.log" 2>&1 & ;;
+    # i3 with no bar: it floats the game's fixed-size window. Without the header
+    # line it would convert the file through a slow script first.
+    i3)
+        printf '# i3 config file (v4)\nfont pango:DejaVu Sans 9\n' >"$dir/i3.config"
+        i3 -c "$dir/i3.config" >"$dir/wm.log" 2>&1 &
+        ;;
+    # fluxbox writes its settings into HOME on first start: a private one.
+    fluxbox) HOME=$dir fluxbox -no-slit -no-toolbar >"$dir/wm.log" 2>&1 & ;;
     *)
         echo "unknown window manager $wm" >&2
         return 1
