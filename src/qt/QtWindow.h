@@ -89,9 +89,9 @@ private:
     QRect crashArea() const;
 
     std::unique_ptr<FormWidget> widget_;
-    QSize outer_;          // the outer size the game asked for, in pixels
-    QSize minimumClient_;  // what the game's layout needs
-    QMargins frame_;       // the decorations, as last known
+    QSize outer_;                 // the outer size the game asked for, in pixels
+    QSize minimumClient_;         // what the game's layout needs
+    QMargins frame_;              // the decorations, as last known
     QMessageBox* box_ = nullptr;  // the game-over box while it is up
     QElapsedTimer sinceStart_;
     BeatTimer beat_{[this] { return sinceStart_.elapsed(); }};
