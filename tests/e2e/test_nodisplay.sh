@@ -1,23 +1,46 @@
 #!/usr/bin/env bash
 # Without a display, or with one that cannot be reached, the program says so in one line
-# naming the display and ends with exit code 1, instead of aborting.
+# naming what it tried, from the command line where that names a display, and ends
+# with exit code 1, instead of aborting.
 set -euo pipefail
-GAME=${1:?usage: $0 /path/to/worm}
+GAME=$(realpath "${1:?usage: $0 /path/to/worm}")
+# shellcheck source=tests/support/xsession.sh
+source "$(dirname "$0")/../support/xsession.sh"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-nodisplay.XXXXXX")
+trap 'x_stop; rm -rf "$WORK"' EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-check() { # check WHAT EXPECTED-LINE ENV...: runs the game with ENV and checks its one line
-    local what=$1 want=$2 out code=0
-    shift 2
-    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" "$GAME" 2>&1) || code=$?
+# A live X server, to show that a dead display named on the command line is the one
+# reported, not the live one in DISPLAY.
+x_start "$WORK" || fail "no X server"
+live=$DISPLAY
+
+# The cases: what is set, the arguments, the line expected. Display 98 of a socket
+# folder where no server listens is dead; so is the Wayland socket "nosuch".
+cases=(
+    "|no display variable|worm: cannot connect to a display (DISPLAY is not set)"
+    "DISPLAY=:98|dead DISPLAY|worm: cannot connect to a display (DISPLAY=:98)"
+    "DISPLAY=$live|dead -display :98|worm: cannot connect to a display (-display :98)"
+    "WAYLAND_DISPLAY=nosuch|dead WAYLAND_DISPLAY|worm: cannot connect to a display (WAYLAND_DISPLAY=nosuch; DISPLAY is not set)"
+    "WAYLAND_DISPLAY=nosuch QT_QPA_PLATFORM=wayland|dead WAYLAND_DISPLAY, Wayland asked for|worm: cannot connect to a display (WAYLAND_DISPLAY=nosuch)"
+    "DISPLAY=$live|unknown -platform nosuch|worm: Could not find the Qt platform plugin \"nosuch\" in \"\""
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r vars what want <<<"$case"
+    args=()
+    case "$what" in
+    *"-display :98") args=(-display :98) ;;
+    *"-platform nosuch") args=(-platform nosuch) ;;
+    esac
+    code=0
+    # shellcheck disable=SC2086  # vars is a list of assignments
+    out=$(cd "$WORK" && ulimit -c 0 && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$WORK" XAUTHORITY=/nonexistent $vars \
+        "$GAME" "${args[@]}" 2>&1) || code=$?
     [ "$code" -eq 1 ] || fail "$what: exit code $code, expected 1 (output: $out)"
     [ "$out" = "$want" ] || fail "$what: printed \"$out\", expected \"$want\""
     echo "$what: $out"
-}
-
-check "no DISPLAY" "worm: cannot connect to a display (DISPLAY is not set)"
-# Display 98 of a socket folder where no server listens.
-check "unreachable display" "worm: cannot connect to a display (DISPLAY=:98)" DISPLAY=:98 \
-    XAUTHORITY=/nonexistent
+done

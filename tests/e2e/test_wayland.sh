@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Wayland: under a headless weston compositor the game runs natively, starts without a
-# warning, draws its field and worm, and a termination request from the session closes
-# it with exit code 0.
+# Wayland: under weston (its X11 backend, nested in a private Xvfb so that xdotool can
+# click and ImageMagick can look), the game runs natively: it draws its field and worm
+# under a title bar that shows the caption, its close box ends the program with exit
+# code 0, and so does a termination request from the session, all without a warning.
 set -euo pipefail
 GAME=${1:?usage: $0 /path/to/worm}
+E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/support/xsession.sh
+source "$E2E_DIR/../support/xsession.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-wayland.XXXXXX")
 WESTON_PID=
 GAME_PID=
@@ -15,6 +19,7 @@ cleanup() {
     local rc=$?
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
     [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null
+    x_stop
     wait 2>/dev/null
     if [ "$rc" -eq 0 ]; then
         rm -rf "$WORK"
@@ -32,47 +37,93 @@ wait_until() { # wait_until SECONDS WHAT COMMAND...
         sleep 0.2
     done
 }
-for tool in weston weston-screenshooter convert; do
+for tool in weston Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
+x_start "$WORK" || fail "no X server for weston"
 export XDG_RUNTIME_DIR=$WORK
 chmod 700 "$WORK"
-unset DISPLAY QT_QPA_PLATFORM
-# --debug lets weston-screenshooter take pictures; pixman needs no GPU.
-weston --backend=headless-backend.so --use-pixman --debug --socket=worm --width=1024 \
-    --height=768 --idle-time=0 >"$WORK/weston.log" 2>&1 &
+# pixman needs no GPU.
+weston --backend=x11-backend.so --use-pixman --socket=worm --width=1024 --height=768 \
+    --idle-time=0 >"$WORK/weston.log" 2>&1 &
 WESTON_PID=$!
 wait_until 30 "weston to start" test -S "$WORK/worm"
-export WAYLAND_DISPLAY=worm
 
-QT_QPA_PLATFORM=wayland "$GAME" >"$WORK/game.log" 2>&1 &
-GAME_PID=$!
+# The count of pixels of one colour in a screenshot.
+count() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
+    -format '%[fx:int(w*h*mean+0.5)]' info:; }
 
-# The head's and the body's colours on the screen: the game drew its worm.
-drawn() {
-    rm -f "$WORK"/wayland-screenshot*.png
-    (cd "$WORK" && weston-screenshooter >/dev/null 2>&1) || return 1
-    local shots shot
-    shots=("$WORK"/wayland-screenshot*.png)
-    shot=${shots[0]}
-    [ -f "$shot" ] || return 1
-    cp "$shot" "$WORK/screen.png"
-    local head body
-    head=$(convert "$shot" -fill black +opaque '#008080' -fill white -opaque '#008080' \
-        -format '%[fx:int(w*h*mean+0.5)]' info:)
-    body=$(convert "$shot" -fill black +opaque '#00C0C0' -fill white -opaque '#00C0C0' \
-        -format '%[fx:int(w*h*mean+0.5)]' info:)
-    # One head square and nine body squares, each about 18 by 18 inside its outline.
-    [ "$head" -ge 250 ] && [ "$body" -ge 9 ] && [ "$body" -ge $((head * 8)) ]
+# Sets X, Y, W and H to the game window's outer box, title bar included: Qt paints the
+# bar in the window's own face colour, which nothing else on weston's desktop has.
+locate() {
+    local box
+    box=$(convert "$1" -fill black +opaque '#EFEFEF' -format '%@' info: 2>/dev/null)
+    [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    W=${BASH_REMATCH[1]} H=${BASH_REMATCH[2]} X=${BASH_REMATCH[3]} Y=${BASH_REMATCH[4]}
 }
-wait_until 30 "the game to draw its worm" drawn
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early: $(cat "$WORK/game.log")"
 
+# The game drew its worm (one head square and nine body squares, each about 18 by 18
+# inside its outline) in a window of its size.
+drawn() {
+    import -window root "$WORK/screen.png" 2>/dev/null || return 1
+    local head body
+    head=$(count "$WORK/screen.png" '#008080')
+    body=$(count "$WORK/screen.png" '#00C0C0')
+    [ "$head" -ge 250 ] && [ "$body" -ge $((head * 8)) ] && locate "$WORK/screen.png" &&
+        [ "$W" -ge 600 ] && [ "$H" -ge 430 ]
+}
+
+start_game() {
+    env -u DISPLAY WAYLAND_DISPLAY=worm QT_QPA_PLATFORM=wayland "$GAME" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    wait_until 30 "the game to draw its worm" drawn
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early: $(cat "$WORK/game.log")"
+}
+
+expect_exit_code_0() { # WHAT
+    local code=0 end=$((SECONDS + 30))
+    while kill -0 "$GAME_PID" 2>/dev/null; do
+        [ "$SECONDS" -lt "$end" ] || fail "the game did not end after $1"
+        sleep 0.2
+    done
+    wait "$GAME_PID" || code=$?
+    GAME_PID=
+    [ "$code" -eq 0 ] || fail "the game ended with exit code $code after $1, expected 0"
+    [ ! -s "$WORK/game.log" ] || fail "the game printed: $(cat "$WORK/game.log")"
+}
+
+start_game
+cp "$WORK/screen.png" "$WORK/first.png"
+echo "the game window's outer box: ${W}x$H+$X+$Y"
+# The title bar: the field's frame, 12 pixels below the client area's top, lies that much
+# lower than the window's top, and a line of dark glyphs stands in the middle of the bar:
+# the caption, "Worm" until the first food. A column three quarters across meets neither
+# the caption nor the buttons before the frame.
+frame=$(convert "$WORK/first.png" -crop "2x$H+$((X + W * 3 / 4))+$Y" +repage -colorspace Gray \
+    -threshold 50% -negate -format '%@' info:)
+[[ "$frame" =~ ^[0-9]+x[0-9]+\+[0-9]+\+([0-9]+)$ ]] || fail "no field frame in the window ($WORK/first.png)"
+bar=$((BASH_REMATCH[1] - 12))
+[ "$bar" -ge 15 ] || fail "no title bar: the client area starts ${bar} pixels below the window's top"
+title=$(convert "$WORK/first.png" -crop "200x$bar+$((X + W / 2 - 100))+$Y" +repage \
+    -colorspace Gray -threshold 50% -negate -format '%@ %[fx:int(w*h*mean+0.5)]' info:)
+read -r glyphs dark <<<"$title"
+[ "${dark:-0}" -ge 40 ] && [ "${glyphs%%x*}" -ge 25 ] ||
+    fail "no caption in the title bar: $dark dark pixels in $glyphs ($WORK/first.png)"
+# The close box: the dark cross in the bar's right end.
+close=$(convert "$WORK/first.png" -crop "30x$bar+$((X + W - 30))+$Y" +repage \
+    -colorspace Gray -threshold 50% -negate -format '%@' info:)
+[[ "$close" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] ||
+    fail "no close box in the title bar's right end ($WORK/first.png)"
+cx=$((X + W - 30 + BASH_REMATCH[3] + BASH_REMATCH[1] / 2))
+cy=$((Y + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
+
+echo "a click on the close box at $cx,$cy"
+xdotool mousemove "$cx" "$cy" click 1
+expect_exit_code_0 "a click on its close box"
+
+echo "a termination request from the session"
+start_game
 kill -TERM "$GAME_PID"
-code=0
-wait "$GAME_PID" || code=$?
-GAME_PID=
-[ "$code" -eq 0 ] || fail "the game ended with exit code $code on SIGTERM, expected 0"
-[ ! -s "$WORK/game.log" ] || fail "the game printed: $(cat "$WORK/game.log")"
-echo "drawn natively under weston and closed with 0, without a word"
+expect_exit_code_0 "SIGTERM"
+echo "drawn natively under weston with its title bar; the close box and SIGTERM end it with 0"
