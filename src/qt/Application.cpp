@@ -8,8 +8,6 @@
 
 #include "qt/NoDisplay.h"
 
-#include "qt/NoDisplay.h"
-
 namespace worm {
 
 namespace {
