@@ -139,7 +139,8 @@ void QtWindow::fitToOuter() {
     if (outer_.width() > 0)
         client.setWidth(
             std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
-    if (widget_->minimumSize() != client || widget_->maximumSize() != client)
+    if (widget_->minimumSize() != client || widget_->maximumSize() != client ||
+        widget_->size() != client)
         widget_->setFixedSize(client);
 }
 

@@ -1,13 +1,40 @@
 #!/usr/bin/env bash
-# Under a window manager (the second argument: openbox or xfwm4): the window opens at one
-# client size of at least 600 by 409 and keeps it through a slow drag of its border,
-# maximise and fullscreen requests, and a minimise and restore; the whole field frame
-# shows; minimising pauses; the manager's close and the game-over box's Return each end
-# the program with exit code 0.
+# Under a window manager (the second argument: openbox, xfwm4, i3 or fluxbox): the window
+# opens on the screen, start after start, at one client size of at least 600 by 409, and
+# keeps that size and its place through a slow drag of its border, maximise and fullscreen
+# requests, and a minimise and restore; the whole field frame shows; minimising pauses;
+# the game-over box opens beside the game, so the crash stays in sight; the manager's
+# close (also while the game-over box is up), the window's destruction from outside and
+# the game-over box's Return each end the program with exit code 0.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-[ -n "$WM" ] || fail "usage: $0 /path/to/worm openbox|xfwm4"
+[ -n "$WM" ] || fail "usage: $0 /path/to/worm openbox|xfwm4|i3|fluxbox"
 e2e_init
+
+# The window lies on the screen, its title bar included.
+on_screen() {
+    local x y w h top
+    read -r x y w h < <(client_geometry "$WIN")
+    top=$(xprop -id "$WIN" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | cut -d , -f 3 | tr -d ' ')
+    [ "$x" -ge 0 ] && [ $((y - ${top:-0})) -ge 0 ] && [ $((x + w)) -le 1024 ] &&
+        [ $((y + h)) -le 768 ] && return 0
+    echo "the window sits at $x,$y (${w}x$h, title bar ${top:-0} px high), off the screen" >&2
+    return 1
+}
+# i3 once put about one window in 25 at -15,-15, where it read a frame not yet placed:
+# enough starts to see that, and a few under the others.
+starts=5
+[ "$WM" != i3 ] || starts=40
+log "$starts starts: each window opens on the screen"
+for attempt in $(seq "$starts"); do
+    start_game
+    xwin sync "$WIN" || fail "start $attempt: the game stopped answering"
+    sleep 0.3
+    on_screen || fail "start $attempt: the window opened off the screen"
+    kill "$GAME_PID"
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=
+done
 
 start_game
 first=$(shot first)
@@ -19,7 +46,9 @@ frame=$(xprop -id "$WIN" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ' ')
 log "$WM draws a frame of $frame (left, right, top, bottom)"
 IFS=, read -r _ _ frame_top _ <<<"$frame"
 
-# The size and place hold: same client size, the title bar on the screen, normal state.
+# The size and place hold: same client size, the same place as before the request (when
+# PLACE holds one), the title bar on the screen, normal state.
+PLACE=
 expect_size() {
     local what=$1 x y w h state
     read -r x y w h < <(client_geometry "$WIN")
@@ -27,6 +56,8 @@ expect_size() {
         fail "after $what the client area is ${w}x$h, not ${width}x$height as at first"
     [ $((y - frame_top)) -ge 0 ] && [ "$x" -ge 0 ] ||
         fail "after $what the window sits at $x,$y with its title bar off the screen"
+    [ -z "$PLACE" ] || [ "$PLACE" = "$x,$y" ] ||
+        fail "after $what the window sits at $x,$y, not at $PLACE where it was"
     state=$(xprop -id "$WIN" _NET_WM_STATE)
     if grep -q -E 'MAXIMIZED|FULLSCREEN' <<<"$state"; then
         fail "after $what the window is still in an enlarged state: $state"
@@ -61,17 +92,28 @@ settle "the drag"
 expect_size "a slow drag of the border"
 
 log "maximise by request, by a double click on the title, and fullscreen"
+read -r x y _ < <(client_geometry "$WIN")
+PLACE=$x,$y
 wmctrl -i -r "$WIN" -b add,maximized_vert,maximized_horz
 settle "the maximise request"
 expect_size "a maximise request"
-read -r x y w h < <(client_geometry "$WIN")
-xdotool mousemove $((x + w / 2)) $((y - frame_top / 2)) click --repeat 2 --delay 80 1
-settle "the double click on the title"
-expect_size "a double click on the title bar"
+# fluxbox shades a window on a double click on its title, rather than maximising it.
+if [ "$WM" != fluxbox ]; then
+    read -r x y w h < <(client_geometry "$WIN")
+    xdotool mousemove $((x + w / 2)) $((y - frame_top / 2)) click --repeat 2 --delay 80 1
+    settle "the double click on the title"
+    expect_size "a double click on the title bar"
+fi
 wmctrl -i -r "$WIN" -b add,fullscreen
 settle "the fullscreen request"
 expect_size "a fullscreen request"
 
+PLACE=
+if [ "$WM" = i3 ]; then
+    log "i3 has no minimise: pause and resume by key"
+    focus_game
+    key space
+else
 log "minimise pauses; restore keeps the size and the pause until a key"
 focus_game
 xdotool windowminimize "$WIN"
@@ -81,7 +123,8 @@ wait_until 15 "the window to be restored" eval 'xwininfo -id "$WIN" | grep -q Is
 settle "the restore"
 expect_size "a minimise and restore"
 focus_game
-expect_stopped "restored after a minimise"
+fi
+expect_stopped "restored after a minimise, or paused"
 key Right
 expect_moving "the game after a key"
 
@@ -94,13 +137,41 @@ start_game
 wmctrl -i -c "$WIN"
 expect_exit_code 0
 
-log "the game-over box takes the keyboard: Return ends the program with 0"
-start_game_paused_at_start
-xdotool key Left
-box=$(XWIN_TIMEOUT=30 xwin await Worm "$WIN") ||
-    fail "no message box titled \"Worm\" and transient for the game window appeared"
+log "destroyed from outside, the window ends the program with 0"
+start_game
+xdotool windowclose "$WIN"
+expect_exit_code 0
+
+# game_over: Left before the first tick turns the head back onto the body, in the middle
+# of the field; sets BOX to the game-over box.
+BOX=
+game_over() {
+    start_game_paused_at_start
+    xdotool key Left
+    BOX=$(XWIN_TIMEOUT=30 xwin await Worm "$WIN") ||
+        fail "no message box titled \"Worm\" and transient for the game window appeared"
+}
+
+log "the manager's close of the game window behind the game-over box ends the program with 0"
+game_over
+wmctrl -i -c "$WIN"
+expect_exit_code 0
+
+log "the game-over box opens beside the crash and takes the keyboard: Return ends with 0"
+game_over
+box=$BOX
 read -r _ _ box_width _ < <(client_geometry "$box")
 [ "$box_width" -ge 240 ] || fail "the game-over box is only $box_width pixels wide"
+# The head, drawn above the body it ran into, in column 9, row 9: on the screen as a
+# whole, nothing covers its square.
+xwin sync "$box" || fail "the game-over box does not answer"
+sleep 0.3
+read -r x y _ < <(client_geometry "$WIN")
+import -window root "$WORK/screen.png"
+for point in 186,200 194,200 186,208 194,208 190,204; do
+    expect_pixel "$WORK/screen.png" $((x + ${point%,*})) $((y + ${point#*,})) "$HEAD" \
+        "the crash beside the game-over box, at $point in the window"
+done
 wait_until 15 "the box to take the keyboard focus" eval \
     '[ "$(xdotool getwindowfocus)" = "$box" ]'
 xdotool key Return
