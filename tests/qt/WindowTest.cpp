@@ -17,6 +17,7 @@
 #include "rules/LevelMaps.h"
 #include "rules/Step.h"
 #include "support/Fakes.h"
+#include "support/ShownBox.h"
 
 // Readable failures for the Qt values compared below.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -312,7 +313,7 @@ TEST_F(QtGame, GameOverBoxThenTheWindowCloses) {
     std::optional<Seen> seen;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = ShownBox();
         if (box == nullptr) return;
         if (!seen)
             seen = Seen{box->windowTitle(),     box->text(), box->buttons().size(),
@@ -441,23 +442,28 @@ void PrintTo(const BoxAnswer& a, std::ostream* os) { *os << a.name; }
 
 class QtGameOverBox : public QtGame, public ::testing::WithParamInterface<BoxAnswer> {};
 
-// The box takes the keyboard as it opens, is wide enough for its title, and
-// each way a real box is closed ends the game.
+// The box takes the keyboard as it opens, is wide enough for its title, keeps
+// the game's keys from the window behind it, and each way a real box is
+// closed ends the game.
 TEST_P(QtGameOverBox, TakesTheKeyboardAndEndsTheGame) {
     DuringFirstLoad([this] { ClickOnCell(9, 11); });  // a wall where the head goes first
     form.Form_Load();
     ASSERT_TRUE(ranDuringLoad);
 
     bool focused = false;
+    bool pausedBehindTheBox = false;
     int width = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = ShownBox();
         if (box == nullptr || !box->isVisible()) return;
         if (QApplication::activeWindow() != box) return;  // not yet focused
         poll.stop();
         focused = true;
         width = box->width();
+        // Space would pause a game that still took input.
+        QTest::keyClick(widget().windowHandle(), Qt::Key_Space);
+        pausedBehindTheBox = form.state.Paused != 0;
         GetParam().answer(*box);
     });
     poll.start(10);
@@ -466,6 +472,7 @@ TEST_P(QtGameOverBox, TakesTheKeyboardAndEndsTheGame) {
         << "the box was never focused, or its answer left the game running";
     EXPECT_TRUE(focused);
     EXPECT_GE(width, 240);
+    EXPECT_FALSE(pausedBehindTheBox);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,6 +19,7 @@
 #include "storm/QtStorm.h"
 #include "storm/StormKit.h"
 #include "support/Fakes.h"
+#include "support/ShownBox.h"
 #include "support/Snapshot.h"
 
 namespace worm::testing::qtstorm {
@@ -98,9 +99,7 @@ private:
 
     FormWidget& widget() { return window_.widget(); }
     QWindow* handle() { return widget().windowHandle(); }
-    static QMessageBox* box() {
-        return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    }
+    static QMessageBox* box() { return ShownBox(); }
     Where where() const;
     bool open() const { return !window_.closed() && box() == nullptr; }
 
