@@ -90,7 +90,8 @@ std::string MapProblem(std::string_view line) {
             return "character " + std::to_string(i + 1) + " is " + Shown(line[i]) +
                    "; a map holds only 0 and 1";
     if (line.size() != MapLength)
-        return std::to_string(line.size()) + " characters; a map has " +
+        return std::to_string(line.size()) + (line.size() == 1 ? " character" : " characters") +
+               "; a map has " +
                std::to_string(MapLength) + ", its 18 rows of 30 on one line";
     static const WormStart start = StartCells();
     if (IsWall(line, start.ahead))
