@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/GameOptions.h"
-
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Random.h"

@@ -30,7 +30,8 @@ std::string Failed(const char* what) { return std::string(what) + ": " + std::st
 
 Contents ReadBounded(const std::string& path) {
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) return {{}, "is a directory, not a level file"};
+    if (std::filesystem::is_directory(path, ignored))
+        return {{}, "is a directory, not a level file"};
     errno = 0;
     const std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
     if (!file) return {{}, Failed("cannot open it")};
@@ -91,15 +92,13 @@ std::string MapProblem(std::string_view line) {
                    "; a map holds only 0 and 1";
     if (line.size() != MapLength)
         return std::to_string(line.size()) + (line.size() == 1 ? " character" : " characters") +
-               "; a map has " +
-               std::to_string(MapLength) + ", its 18 rows of 30 on one line";
+               "; a map has " + std::to_string(MapLength) + ", its 18 rows of 30 on one line";
     static const WormStart start = StartCells();
     if (IsWall(line, start.ahead))
         return "a wall right in front of the worm's head (" + Where(start.ahead) +
                "): the game would end on its first step";
     for (const Cell cell : start.body)
-        if (IsWall(line, cell))
-            return "a wall where the worm starts (" + Where(cell) + ")";
+        if (IsWall(line, cell)) return "a wall where the worm starts (" + Where(cell) + ")";
     return {};
 }
 
@@ -128,8 +127,9 @@ LevelFile ReadLevelFile(const std::string& path) {
         file.maps.emplace_back(line);
     }
     if (file.maps.empty())
-        return {{}, path + ": no map in it; a level file holds one map a line, 540 characters " +
-                        "of 0 and 1"};
+        return {{},
+                path + ": no map in it; a level file holds one map a line, 540 characters " +
+                    "of 0 and 1"};
     return file;
 }
 

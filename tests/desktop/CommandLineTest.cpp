@@ -132,15 +132,17 @@ TEST(CommandLine, LevelsAndEditReachTheGameAndABadFileStopsWithTwo) {
     }
 
     for (const QString& missing : {bad, dir.filePath("missing.txt")}) {
-        const CommandLineOutcome outcome = ParseCommandLine({"/usr/games/worm", "--edit", "--levels", missing});
+        const CommandLineOutcome outcome =
+            ParseCommandLine({"/usr/games/worm", "--edit", "--levels", missing});
         const std::string err = Std(outcome.err);
         EXPECT_EQ(outcome.exitCode, 2) << err;
         EXPECT_EQ(Std(outcome.out), "");
         EXPECT_EQ(err.rfind("worm: " + Std(missing) + ":", 0), 0u) << err;
         EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;
     }
-    EXPECT_EQ(Std(ParseCommandLine({"worm", "--levels", bad}).err),
-              "worm: " + Std(bad) + ":2: 1 character; a map has 540, its 18 rows of 30 on one line\n");
+    EXPECT_EQ(
+        Std(ParseCommandLine({"worm", "--levels", bad}).err),
+        "worm: " + Std(bad) + ":2: 1 character; a map has 540, its 18 rows of 30 on one line\n");
 
     const std::string help = Std(ParseCommandLine({"worm", "--help"}).out);
     for (const char* shown : {"--edit", "--levels <file>", "Return starts the game", "Exit code 2"})

@@ -88,16 +88,17 @@ e2e_init() {
     export XDG_RUNTIME_DIR="$WORK"
 }
 
-# start_game [OPTION...]: starts the game with the pointer where its window will open
-# (the middle of the screen), so keys reach it, and sets WIN to its window. Its standard
-# output goes to the file GAME_OUT names, if set, else into the log.
+# Starts the game with the pointer where its window will open (the middle of the
+# screen), so keys reach it, and sets WIN to its window. The game gets the options in
+# GAME_ARGS; its standard output goes to the file GAME_OUT names, if set, else into the log.
+GAME_ARGS=()
 GAME_OUT=
 start_game() {
     xdotool mousemove 512 384
     if [ -n "$GAME_OUT" ]; then
-        "$GAME" "$@" >"$GAME_OUT" 2>"$WORK/game.log" &
+        "$GAME" "${GAME_ARGS[@]}" >"$GAME_OUT" 2>"$WORK/game.log" &
     else
-        "$GAME" "$@" >"$WORK/game.log" 2>&1 &
+        "$GAME" "${GAME_ARGS[@]}" >"$WORK/game.log" 2>&1 &
     fi
     GAME_PID=$!
     WIN=$(xwin await Worm) || fail "the game window titled \"Worm\" did not appear"

@@ -45,9 +45,10 @@ expect_walls() {
 # Start-up over, without --edit: the export button gone, the walls on their cells.
 started() { [ "$(button_pixels "$(shot replay)")" -eq 0 ]; }
 
-WALLS=(0,0 2,3 5,25 8,11 10,11 17,29)
+WALLS=("0,0" "2,3" "5,25" "8,11" "10,11" "17,29")
+GAME_ARGS=(--edit)
 GAME_OUT="$WORK/my-levels.txt"
-start_game --edit
+start_game
 wait_until 15 "the window to be drawn" drawn
 expect_button "$WORK/first.png" "on the first screenshot"
 focus_game
@@ -91,8 +92,9 @@ xdotool key Escape
 expect_exit_code 0
 
 log "the printed line played with --levels shows the same walls"
+GAME_ARGS=(--levels "$WORK/my-levels.txt")
 GAME_OUT=
-start_game --levels "$WORK/my-levels.txt"
+start_game
 focus_game
 wait_until 15 "the walls to land and start-up to end" started
 file=$WORK/replay.png

@@ -14,7 +14,8 @@ namespace {
 // A press and release in the middle of wall-grid cell (row, column), as a
 // player's click arrives.
 void ClickOn(Game& g, int row, int column) {
-    const Point p = EditorPoint(g.m(), row, column, g.window.clientWidth(), g.window.clientHeight());
+    const Point p =
+        EditorPoint(g.m(), row, column, g.window.clientWidth(), g.window.clientHeight());
     g.form.Form_MouseDown(1, 0, static_cast<float>(p.x), static_cast<float>(p.y));
     g.form.Form_MouseUp(1, 0, static_cast<float>(p.x), static_cast<float>(p.y));
 }

@@ -27,7 +27,8 @@ const std::string Empty = MapWith({});
 const std::string Round = MapWith({{9, 0}, {8, 1}, {8, 10}, {8, 11}, {10, 5}, {10, 11}, {9, 12}});
 const std::string Border = [] {
     std::string map(540, '0');
-    for (int c = 0; c < 30; ++c) map[static_cast<size_t>(c)] = map[static_cast<size_t>(510 + c)] = '1';
+    for (int c = 0; c < 30; ++c)
+        map[static_cast<size_t>(c)] = map[static_cast<size_t>(510 + c)] = '1';
     return map;
 }();
 
@@ -64,7 +65,8 @@ TEST_F(LevelFiles, GoodFilesGiveTheirMapsInOrder) {
          {Round, Border}},
         {"marked-utf8", "\xEF\xBB\xBF" + Border + "\n", {Border}},
         {"exactly-the-limit",
-         std::string(LevelFileLimit - 541 - 1, '#') + "\n" + Empty + "\n", {Empty}},
+         std::string(LevelFileLimit - 541 - 1, '#') + "\n" + Empty + "\n",
+         {Empty}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +86,8 @@ TEST_F(LevelFiles, BadFilesSayWhereAndWhatInOneLine) {
         std::string content;
         std::string problem;  // what follows the file's path
     } cases[] = {
-        {"empty", "", ": no map in it; a level file holds one map a line, 540 characters of 0 and 1"},
+        {"empty", "",
+         ": no map in it; a level file holds one map a line, 540 characters of 0 and 1"},
         {"only-comments", "# nothing yet\n\n\r\n",
          ": no map in it; a level file holds one map a line, 540 characters of 0 and 1"},
         {"short", Empty.substr(1) + "\n",
@@ -92,17 +95,22 @@ TEST_F(LevelFiles, BadFilesSayWhereAndWhatInOneLine) {
         {"long", Round + "0\n", ":1: 541 characters; a map has 540, its 18 rows of 30 on one line"},
         {"one-row-a-line", Border.substr(0, 30) + "\n",
          ":1: 30 characters; a map has 540, its 18 rows of 30 on one line"},
-        {"letter-on-line-3", "# mine\n\n" + letter + "\n", ":3: character 17 is 'x'; a map holds only 0 and 1"},
+        {"letter-on-line-3", "# mine\n\n" + letter + "\n",
+         ":3: character 17 is 'x'; a map holds only 0 and 1"},
         {"tab", Border + "\n" + tab, ":2: character 41 is byte 0x09; a map holds only 0 and 1"},
         {"trailing-blank", Empty + " \n", ":1: character 541 is a blank; a map holds only 0 and 1"},
         {"old-mac-line-ends", Empty + "\r" + Empty + "\r",
          ":1: character 541 is byte 0x0D; a map holds only 0 and 1"},
-        {"indented-comment", " # mine\n" + Empty, ":1: character 1 is a blank; a map holds only 0 and 1"},
+        {"indented-comment", " # mine\n" + Empty,
+         ":1: character 1 is a blank; a map holds only 0 and 1"},
         {"wall-ahead", Empty + "\n" + MapWith({{9, 11}}),
-         ":2: a wall right in front of the worm's head (row 9, column 11, counted from 0): the game "
+         ":2: a wall right in front of the worm's head (row 9, column 11, counted from 0): the "
+         "game "
          "would end on its first step"},
-        {"wall-on-head", MapWith({{9, 10}}), ":1: a wall where the worm starts (row 9, column 10, counted from 0)"},
-        {"wall-on-tail", MapWith({{9, 1}}), ":1: a wall where the worm starts (row 9, column 1, counted from 0)"},
+        {"wall-on-head", MapWith({{9, 10}}),
+         ":1: a wall where the worm starts (row 9, column 10, counted from 0)"},
+        {"wall-on-tail", MapWith({{9, 1}}),
+         ":1: a wall where the worm starts (row 9, column 1, counted from 0)"},
         {"too-large", std::string(LevelFileLimit - 541, '#') + "\n" + Empty + "\n",
          ": larger than 1 MiB, too large for a level file"},
     };
@@ -117,7 +125,8 @@ TEST_F(LevelFiles, BadFilesSayWhereAndWhatInOneLine) {
 
 TEST_F(LevelFiles, PathsThatAreNoFileSaySo) {
     const std::string missing = (dir / "missing").string();
-    EXPECT_EQ(ReadLevelFile(missing).error, missing + ": cannot open it: No such file or directory");
+    EXPECT_EQ(ReadLevelFile(missing).error,
+              missing + ": cannot open it: No such file or directory");
     const std::string folder = dir.string();
     EXPECT_EQ(ReadLevelFile(folder).error, folder + ": is a directory, not a level file");
     // A device that never ends: the reading stops at the limit.

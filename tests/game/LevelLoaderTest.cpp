@@ -420,8 +420,11 @@ TEST(LevelLoader, PlaysAPlayersMapsInOrderAndStartsOverAtHalfTheInterval) {
         const std::string& map;
         int walls;
         int32_t interval;
-    } stages[] = {{0, 0, border, 60, 300}, {10, 1, dots, 3, 300}, {20, 0, border, 60, 150},
-                  {30, 1, dots, 3, 150},   {40, 0, border, 60, 75}};
+    } stages[] = {{0, 0, border, 60, 300},
+                  {10, 1, dots, 3, 300},
+                  {20, 0, border, 60, 150},
+                  {30, 1, dots, 3, 150},
+                  {40, 0, border, 60, 75}};
     for (const auto& s : stages) {
         SCOPED_TRACE(::testing::Message() << "Bonus " << s.bonus);
         PlayUntil(g, {.bonus = s.bonus});

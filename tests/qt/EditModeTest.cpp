@@ -16,7 +16,9 @@
 namespace worm::testing {
 namespace {
 
-std::string Name(uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)).name().toStdString(); }
+std::string Name(uint32_t c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c)).name().toStdString();
+}
 
 // Generous: the machines are shared.
 constexpr int Patience = 10000;
@@ -38,7 +40,12 @@ protected:
                           QPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
     }
     std::string PixelOfCell(int row, int column) {
-        return widget().grab().toImage().pixelColor(column * 20 + 10, row * 20 + 24).name().toStdString();
+        return widget()
+            .grab()
+            .toImage()
+            .pixelColor(column * 20 + 10, row * 20 + 24)
+            .name()
+            .toStdString();
     }
 
     std::ostringstream printed;
@@ -80,7 +87,8 @@ TEST_F(QtEditMode, ClicksToggleWallsAndTheExportIsTheGrid) {
 
     QTest::mouseClick(&widget().command1, Qt::LeftButton);
     std::string grid(MapLength, '0');
-    for (const int cell : {2 * 30 + 3, 15 * 30 + 28, 0 * 30 + 29}) grid[static_cast<size_t>(cell)] = '1';
+    for (const int cell : {2 * 30 + 3, 15 * 30 + 28, 0 * 30 + 29})
+        grid[static_cast<size_t>(cell)] = '1';
     const QPlainTextEdit& text = window.textBox();
     EXPECT_TRUE(text.isVisible());
     EXPECT_EQ(text.toPlainText().toStdString(), grid);

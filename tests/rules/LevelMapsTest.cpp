@@ -73,7 +73,7 @@ TEST(LevelMaps, APlayersMapsStartOverPastTheirOwnLastMap) {
         int16_t nextLevel;
         int32_t nextInterval;
     } cases[] = {
-        {2, 0, 300, 0, 300}, {2, 1, 300, 1, 300}, {2, 2, 300, 0, 150}, {2, 2, 150, 0, 75},
+        {2, 0, 300, 0, 300}, {2, 1, 300, 1, 300}, {2, 2, 300, 0, 150},    {2, 2, 150, 0, 75},
         {1, 0, 300, 0, 300}, {1, 1, 300, 0, 150}, {12, 11, 300, 11, 300},
     };
     for (const auto& c : cases) {
