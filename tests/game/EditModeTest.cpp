@@ -117,9 +117,14 @@ TEST(EditMode, WithoutTheOptionReturnChangesNothing) {
     g.form.Form_Load();
     EXPECT_FALSE(g.form.Command1.visible());
     EXPECT_EQ(g.form.Timer1.interval(), 300);
-    g.form.Command1.setVisible(true);
-    g.form.Form_KeyDown(Key::Enter, 0);
-    EXPECT_TRUE(g.form.Command1.visible());
+
+    // With the export button shown again, as during the first load.
+    Game shown;
+    shown.form.Command1.setVisible(true);
+    shown.form.Command1_Click();
+    shown.form.Form_KeyDown(Key::Enter, 0);
+    EXPECT_TRUE(shown.form.Command1.visible());
+    EXPECT_TRUE(shown.form.Text1.visible());
 }
 
 }  // namespace
