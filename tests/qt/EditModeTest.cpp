@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/Form1.h"
+#include "qt/EditorClick.h"
 #include "qt/QtWindow.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
@@ -32,13 +33,7 @@ protected:
     std::pair<int, int> Head() const {
         return {form.state.Segments(1, 1), form.state.Segments(2, 1)};
     }
-    // A click that the editor maps to the middle of wall cell (row, column).
-    void ClickOnCell(int row, int column) {
-        const Point p =
-            EditorPoint(form.state, row, column, window.clientWidth(), window.clientHeight());
-        QTest::mouseClick(&widget(), Qt::LeftButton, {},
-                          QPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
-    }
+    void ClickOnCell(int row, int column) { testing::ClickOnCell(window, form, row, column); }
     std::string PixelOfCell(int row, int column) {
         return widget()
             .grab()
