@@ -1,4 +1,5 @@
 #include <optional>
+#include <ostream>
 
 #include "game/Form1.h"
 #include "rules/Geometry.h"
@@ -38,6 +39,16 @@ void Form1::Form_MouseUp(int16_t /*Button*/, int16_t /*Shift*/, float x, float Y
 void Form1::Command1_Click() {
     Text1.setText(MapString(state.Field));
     Text1.setVisible(true);
+    // One line a map, so that a shell redirect collects a level file.
+    if (options_.exports != nullptr) *options_.exports << Text1.text() << '\n' << std::flush;
+}
+
+void Form1::LeaveEditor() {
+    // The presses that drew the walls steered the worm too: it sets off as at
+    // every level's start. The text box would hide the field.
+    state.SetStartDirection();
+    Text1.setVisible(false);
+    StartTicking();
 }
 
 }  // namespace worm

@@ -1,5 +1,7 @@
 #include "game/Form1.h"
 
+#include <utility>
+
 #include "rules/Geometry.h"
 #include "rules/Numbers.h"
 
@@ -12,7 +14,7 @@ constexpr int OuterWidthTwips = 9114;
 
 }  // namespace
 
-Form1::Form1(Window& window, Clock& clock, Random& random)
+Form1::Form1(Window& window, Clock& clock, Random& random, GameOptions options)
     : Shape1(Shape(ShapeKind::RoundedSquare, true, {16, 48, 57, FigureBoxHeight}, BodyColour,
                    &window)),
       Shape2(ShapeKind::Circle, true, {112, 48, 49, FigureBoxHeight}, FoodStartColour, &window),
@@ -23,7 +25,12 @@ Form1::Form1(Window& window, Clock& clock, Random& random)
       Timer1(&window),
       window_(window),
       clock_(clock),
-      random_(random) {
+      random_(random),
+      options_(std::move(options)) {
+    if (options_.levels.empty())
+        maps_.assign(LevelMaps.begin(), LevelMaps.end());
+    else
+        maps_.assign(options_.levels.begin(), options_.levels.end());
     window_.setClientSize(PixelsFromTwips(9156), PixelsFromTwips(6744));
     // The field frame reaches x 599 and Command1 y 408, whatever the decorations take.
     window_.setMinimumClientSize(600, 409);
@@ -56,7 +63,15 @@ void Form1::Form_Load() {
     Contur_Load();
     // Closed during the first load: there is no game left to start.
     if (window_.closed()) return;
+    if (options_.edit) {
+        // The editor stays open until the player starts the game.
+        if (startAsked_) LeaveEditor();
+        return;
+    }
+    StartTicking();
+}
 
+void Form1::StartTicking() {
     Timer1.setInterval(300);
     Command1.setVisible(false);
 }

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "game/GameOptions.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Random.h"
 #include "platform/ShapeArray.h"
 #include "platform/Window.h"
+#include "rules/LevelMaps.h"
 #include "rules/Module1.h"
 
 namespace worm {
@@ -24,7 +27,7 @@ constexpr uint32_t WallColour = Rgb(0, 128, 0);
 // computes, a function in rules/ computes.
 class Form1 final : public FormEvents {
 public:
-    Form1(Window& window, Clock& clock, Random& random);
+    Form1(Window& window, Clock& clock, Random& random, GameOptions options = {});
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
@@ -64,10 +67,19 @@ private:
     // One fly-in frame's pause: at least 0.1 s, handling events meanwhile.
     void FrameWait();
     bool EditorMode() const { return Command1.visible(); }
+    // Start-up's last steps: the timer starts and the editor closes.
+    void StartTicking();
+    // With the editor held open: the player starts the game.
+    void LeaveEditor();
 
     Window& window_;
     Clock& clock_;
     Random& random_;
+    const GameOptions options_;
+    // The maps in play: the built-in ones or the player's.
+    std::vector<LevelMap> maps_;
+    // The player asked to start while the editor was held open.
+    bool startAsked_ = false;
     // Raises a flag for as long as a scope runs.
     struct Raised {
         explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }

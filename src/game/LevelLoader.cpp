@@ -31,11 +31,11 @@ void Form1::Contur_Load() {
     for (int k = 1; k <= m.WallCount; ++k) Shape4.destroy(k);
     Shape2.setVisible(false);
 
-    const LevelStart level = WrapLevel(m.LevelIndex, Timer1.interval());
+    const LevelStart level = WrapLevel(m.LevelIndex, Timer1.interval(), maps_.size());
     m.LevelIndex = level.levelIndex;
     Timer1.setInterval(level.interval);
 
-    const LevelMap map = LevelMaps.at(static_cast<size_t>(m.LevelIndex));
+    const LevelMap map = maps_.at(static_cast<size_t>(m.LevelIndex));
     int16_t position = 1;
     m.WallCount = 0;
     std::vector<Target> wallTargets;

@@ -11,6 +11,12 @@ static_assert(Key::Left == Left && Key::Up == Up && Key::Right == Right && Key::
 
 void Form1::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
     Module1& m = state;
+    // Return starts the game the editor was held open for; after a load that
+    // is still flying in, as soon as it has landed.
+    if (KeyCode == Key::Enter && options_.edit && EditorMode() && !startAsked_) {
+        startAsked_ = true;
+        if (!loading_) LeaveEditor();
+    }
     if (KeyCode == Key::Pause || KeyCode == Key::Space) {
         SetPaused(PauseToggled(m.Paused));
         return;

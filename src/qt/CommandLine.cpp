@@ -2,8 +2,12 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <iostream>
+
+#include "game/LevelFile.h"
 
 namespace worm {
 namespace {
@@ -64,7 +68,7 @@ QString AsTyped(const QStringList& arguments, const QString& name) {
 }
 
 CommandLineOutcome UsageError(const QString& program, const QString& message) {
-    return {2, {}, QStringLiteral("%1: %2; try '%1 --help'\n").arg(program, message)};
+    return {2, {}, QStringLiteral("%1: %2; try '%1 --help'\n").arg(program, message), {}};
 }
 
 }  // namespace
@@ -83,8 +87,21 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
+    const QCommandLineOption edit(
+        QStringLiteral("edit"),
+        QStringLiteral("Keep the level editor open: a mouse release on the field toggles a wall, "
+                       "Command1 also prints the map as one line on standard output, and Return "
+                       "starts the game."));
+    const QCommandLineOption levels(
+        QStringLiteral("levels"),
+        QStringLiteral("Play the maps in <file> instead of the built-in ones: one map a line, "
+                       "540 characters of 0 and 1, the 18 rows of 30 with row 0 first; empty "
+                       "lines and lines starting with # are skipped."),
+        QStringLiteral("file"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(edit);
+    parser.addOption(levels);
     for (const QtOption& qt : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name));
         if (qt.valueName) option.setValueName(QString::fromLatin1(qt.valueName));
@@ -111,25 +128,39 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
         QString text = QStringLiteral("Usage: %1 [options]\n").arg(program);
         text += parser.helpText().section(QLatin1Char('\n'), 1);
         text += QStringLiteral("\nQt's own options, such as -platform, are accepted too.\n");
-        return {0, text, {}};
+        text +=
+            QStringLiteral("Exit code 2: a mistake on the command line or in the level file.\n");
+        return {0, text, {}, {}};
     }
     if (parser.isSet(version)) {
-        return {0, QStringLiteral("worm %1\n").arg(QString::fromLatin1(WORM_VERSION)), {}};
+        return {0, QStringLiteral("worm %1\n").arg(QString::fromLatin1(WORM_VERSION)), {}, {}};
     }
     if (!parser.positionalArguments().isEmpty()) {
         return UsageError(
             program,
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
-    return {};
+    CommandLineOutcome outcome;
+    outcome.game.edit = parser.isSet(edit);
+    if (parser.isSet(levels)) {
+        LevelFile file = ReadLevelFile(QFile::encodeName(parser.value(levels)).toStdString());
+        if (!file.error.empty()) {
+            const QString error = QFile::decodeName(QByteArray::fromStdString(file.error));
+            return {2, {}, QStringLiteral("%1: %2\n").arg(program, error), {}};
+        }
+        outcome.game.levels = std::move(file.maps);
+    }
+    return outcome;
 }
 
-std::optional<int> HandleCommandLine(int argc, char** argv) {
+std::optional<int> HandleCommandLine(int argc, char** argv, GameOptions& game) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLineOutcome outcome = ParseCommandLine(arguments);
+    CommandLineOutcome outcome = ParseCommandLine(arguments);
     std::fputs(outcome.out.toLocal8Bit().constData(), stdout);
     std::fputs(outcome.err.toLocal8Bit().constData(), stderr);
+    game = std::move(outcome.game);
+    if (game.edit) game.exports = &std::cout;
     return outcome.exitCode;
 }
 

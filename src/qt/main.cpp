@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QIcon>
+#include <csignal>
 #include <random>
+#include <utility>
 
 #include "game/Form1.h"
 #include "qt/Application.h"
@@ -8,7 +10,12 @@
 #include "qt/QtWindow.h"
 
 int main(int argc, char* argv[]) {
-    if (const auto exitCode = worm::HandleCommandLine(argc, argv)) return *exitCode;
+    worm::GameOptions options;
+    if (const auto exitCode = worm::HandleCommandLine(argc, argv, options)) return *exitCode;
+#ifdef SIGPIPE
+    // Exports go to standard output: a reader that stops reading must not end the game.
+    if (options.exports != nullptr) std::signal(SIGPIPE, SIG_IGN);
+#endif
     const auto app = worm::OpenApplication(argc, argv);
     QApplication::setApplicationName("Worm");
     QApplication::setWindowIcon(QIcon(":/worm.png"));
@@ -18,7 +25,7 @@ int main(int argc, char* argv[]) {
     worm::SystemClock clock;
     worm::MixingRandom random(std::random_device{}());
     worm::QtWindow window;
-    worm::Form1 form(window, clock, random);
+    worm::Form1 form(window, clock, random, std::move(options));
     form.Form_Load();
     // Closed while the first level loaded: nothing left to run.
     if (window.closed()) return 0;

@@ -260,9 +260,9 @@ static_assert(Map10.size() == MapLength && WallsIn(Map10) == 15);
 const std::array<LevelMap, 11> LevelMaps = {Map0, Map1, Map2, Map3, Map4, Map5,
                                             Map6, Map7, Map8, Map9, Map10};
 
-LevelStart WrapLevel(int16_t levelIndex, int32_t interval) {
-    constexpr int LastMap = static_cast<int>(LevelMaps.size()) - 1;
-    if (levelIndex > LastMap) return {0, HalveInterval(interval)};
+LevelStart WrapLevel(int16_t levelIndex, int32_t interval, size_t mapCount) {
+    const int lastMap = static_cast<int>(mapCount) - 1;
+    if (levelIndex > lastMap) return {0, HalveInterval(interval)};
     return {levelIndex, interval};
 }
 

@@ -26,12 +26,13 @@ constexpr bool IsWallAt(LevelMap map, int p) {
 }
 
 // The level to load and the timer interval for it. Past the last map the
-// levels start over with map 0, and the game runs twice as fast.
+// levels start over with map 0, and the game runs twice as fast. A player's
+// level file brings its own number of maps.
 struct LevelStart {
     int16_t levelIndex;
     int32_t interval;
 };
-LevelStart WrapLevel(int16_t levelIndex, int32_t interval);
+LevelStart WrapLevel(int16_t levelIndex, int32_t interval, size_t mapCount = LevelMaps.size());
 
 // The wall grid in the map format: its rows 0 to lastRow - 1 and columns 0 to
 // lastColumn - 1 (the spare row and column left out), "1" for a wall.

@@ -11,6 +11,10 @@ void Module1::PlaceWormAtStart() {
         Segments.set(1, b, StartRow);
         Segments.set(2, b, static_cast<int16_t>(12 - b));
     }
+    SetStartDirection();
+}
+
+void Module1::SetStartDirection() {
     Direction = Right;
     LastDirection = 0;
 }

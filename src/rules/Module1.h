@@ -102,6 +102,8 @@ struct Module1 {
     // Ten segments in grid row 10, head in column 11, heading right; no
     // shapes yet. The caller has already destroyed the old worm's shapes.
     void PlaceWormAtStart();
+    // Heading right, no step taken yet: how the worm sets off on every level.
+    void SetStartDirection();
 };
 
 }  // namespace worm

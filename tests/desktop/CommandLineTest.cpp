@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "qt/CommandLine.h"
 
@@ -89,6 +92,61 @@ TEST(CommandLine, QtOptionsAndNoOptionsStartTheGame) {
         EXPECT_EQ(Std(outcome.out), "") << Std(Joined(arguments));
         EXPECT_EQ(Std(outcome.err), "") << Std(Joined(arguments));
     }
+}
+
+// The level file's own checks are LevelFileTest's; here, that the command
+// line reads the file it names and stops on a bad one.
+TEST(CommandLine, LevelsAndEditReachTheGameAndABadFileStopsWithTwo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string empty(540, '0');
+    std::string dotted = empty;
+    dotted[0] = '1';
+    const QString good = dir.filePath("good levels.txt");
+    const QString bad = dir.filePath("bad.txt");
+    for (const auto& [path, content] :
+         {std::pair{good, "# mine\n" + empty + "\n" + dotted + "\n"}, {bad, empty + "\n0\n"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content.data(), static_cast<qint64>(content.size()));
+    }
+
+    const struct {
+        QStringList arguments;
+        bool edit;
+        std::vector<std::string> levels;
+    } starts[] = {
+        {{"worm"}, false, {}},
+        {{"worm", "--edit"}, true, {}},
+        {{"worm", "--levels", good}, false, {empty, dotted}},
+        {{"worm", "--levels=" + good, "--edit"}, true, {empty, dotted}},
+        {{"worm", "-platform", "offscreen", "-levels", good}, false, {empty, dotted}},
+    };
+    for (const auto& c : starts) {
+        const CommandLineOutcome outcome = ParseCommandLine(c.arguments);
+        EXPECT_EQ(outcome.exitCode, std::nullopt) << Std(Joined(c.arguments));
+        EXPECT_EQ(Std(outcome.err), "") << Std(Joined(c.arguments));
+        EXPECT_EQ(outcome.game.edit, c.edit) << Std(Joined(c.arguments));
+        EXPECT_EQ(outcome.game.levels, c.levels) << Std(Joined(c.arguments));
+        EXPECT_EQ(outcome.game.exports, nullptr) << Std(Joined(c.arguments));
+    }
+
+    for (const QString& missing : {bad, dir.filePath("missing.txt")}) {
+        const CommandLineOutcome outcome =
+            ParseCommandLine({"/usr/games/worm", "--edit", "--levels", missing});
+        const std::string err = Std(outcome.err);
+        EXPECT_EQ(outcome.exitCode, 2) << err;
+        EXPECT_EQ(Std(outcome.out), "");
+        EXPECT_EQ(err.rfind("worm: " + Std(missing) + ":", 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;
+    }
+    EXPECT_EQ(
+        Std(ParseCommandLine({"worm", "--levels", bad}).err),
+        "worm: " + Std(bad) + ":2: 1 character; a map has 540, its 18 rows of 30 on one line\n");
+
+    const std::string help = Std(ParseCommandLine({"worm", "--help"}).out);
+    for (const char* shown : {"--edit", "--levels <file>", "Return starts the game", "Exit code 2"})
+        EXPECT_NE(help.find(shown), std::string::npos) << shown << " missing from:\n" << help;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ WIN=
 # Colours of the game, as ImageMagick writes them.
 HEAD='#008080'
 BODY='#00C0C0'
+WALL='#008000'
 BLACK='#000000'
 
 # The field: 30 by 18 cells of 20 pixels; the frame's box starts at y 12, a segment's
@@ -88,10 +89,17 @@ e2e_init() {
 }
 
 # Starts the game with the pointer where its window will open (the middle of the
-# screen), so keys reach it, and sets WIN to its window.
+# screen), so keys reach it, and sets WIN to its window. The game gets the options in
+# GAME_ARGS; its standard output goes to the file GAME_OUT names, if set, else into the log.
+GAME_ARGS=()
+GAME_OUT=
 start_game() {
     xdotool mousemove 512 384
-    "$GAME" >"$WORK/game.log" 2>&1 &
+    if [ -n "$GAME_OUT" ]; then
+        "$GAME" "${GAME_ARGS[@]}" >"$GAME_OUT" 2>"$WORK/game.log" &
+    else
+        "$GAME" "${GAME_ARGS[@]}" >"$WORK/game.log" 2>&1 &
+    fi
     GAME_PID=$!
     WIN=$(xwin await Worm) || fail "the game window titled \"Worm\" did not appear"
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -400,6 +401,38 @@ TEST(LevelLoader, NoTickRunsWhileALevelLoads) {
             PlayUntil(g, {.bonus = 10});
         EXPECT_TRUE(fired);
         EXPECT_FALSE(g.form.Shape1(0).visible());
+        EXPECT_EQ(CheckInvariants(g.form), "");
+    }
+}
+
+// A player's file of two maps: the first at start-up, the second after ten
+// points, and after twenty the first again at half the interval.
+TEST(LevelLoader, PlaysAPlayersMapsInOrderAndStartsOverAtHalfTheInterval) {
+    std::string border(MapLength, '0');
+    std::fill_n(border.begin(), MapCols, '1');
+    std::fill_n(border.end() - MapCols, MapCols, '1');
+    std::string dots(MapLength, '0');
+    dots[0] = dots[100] = dots[539] = '1';
+    Game g(1, true, {.levels = {border, dots}, .edit = false, .exports = nullptr});
+    const struct {
+        int bonus;
+        int16_t level;
+        const std::string& map;
+        int walls;
+        int32_t interval;
+    } stages[] = {{0, 0, border, 60, 300},
+                  {10, 1, dots, 3, 300},
+                  {20, 0, border, 60, 150},
+                  {30, 1, dots, 3, 150},
+                  {40, 0, border, 60, 75}};
+    for (const auto& s : stages) {
+        SCOPED_TRACE(::testing::Message() << "Bonus " << s.bonus);
+        PlayUntil(g, {.bonus = s.bonus});
+        ASSERT_EQ(g.m().Bonus, s.bonus);
+        EXPECT_EQ(g.m().LevelIndex, s.level);
+        EXPECT_EQ(MapString(g.m().Field), s.map);
+        EXPECT_EQ(g.m().WallCount, s.walls);
+        EXPECT_EQ(g.form.Timer1.interval(), s.interval);
         EXPECT_EQ(CheckInvariants(g.form), "");
     }
 }

@@ -12,6 +12,7 @@
 
 #include "game/Form1.h"
 #include "platform/KeyCodes.h"
+#include "qt/EditorClick.h"
 #include "qt/QtWindow.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
@@ -53,13 +54,7 @@ protected:
     std::pair<int, int> Head() const {
         return {form.state.Segments(1, 1), form.state.Segments(2, 1)};
     }
-    // A click that the editor maps to the middle of wall cell (row, column).
-    void ClickOnCell(int row, int column) {
-        const Point p =
-            EditorPoint(form.state, row, column, window.clientWidth(), window.clientHeight());
-        QTest::mouseClick(&widget(), Qt::LeftButton, {},
-                          QPoint(static_cast<int>(p.x), static_cast<int>(p.y)));
-    }
+    void ClickOnCell(int row, int column) { testing::ClickOnCell(window, form, row, column); }
     // Runs `action` at the first chance the start-up's level load gives.
     template <typename Action>
     void DuringFirstLoad(Action action) {

@@ -65,6 +65,24 @@ TEST(LevelMaps, PastTheLastMapTheLevelsStartOverAtHalfTheInterval) {
     }
 }
 
+TEST(LevelMaps, APlayersMapsStartOverPastTheirOwnLastMap) {
+    const struct {
+        size_t maps;
+        int16_t level;
+        int32_t interval;
+        int16_t nextLevel;
+        int32_t nextInterval;
+    } cases[] = {
+        {2, 0, 300, 0, 300}, {2, 1, 300, 1, 300}, {2, 2, 300, 0, 150},    {2, 2, 150, 0, 75},
+        {1, 0, 300, 0, 300}, {1, 1, 300, 0, 150}, {12, 11, 300, 11, 300},
+    };
+    for (const auto& c : cases) {
+        const LevelStart got = WrapLevel(c.level, c.interval, c.maps);
+        EXPECT_EQ(got.levelIndex, c.nextLevel) << c.level << " of " << c.maps;
+        EXPECT_EQ(got.interval, c.nextInterval) << c.level << " of " << c.maps;
+    }
+}
+
 TEST(LevelMaps, TheMapStringLeavesOutTheSpareRowAndColumn) {
     WallGrid small(2, 3);  // rows 0 and 1, columns 0 to 2, and the spare ones
     small(0, 1) = 5;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <utility>
 
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
@@ -17,7 +18,8 @@ void PrintTo(const Cell& cell, std::ostream* os) {
 
 namespace worm::testing {
 
-Game::Game(uint64_t seed, bool load) : random(seed), form(window, clock, random) {
+Game::Game(uint64_t seed, bool load, GameOptions options)
+    : random(seed), form(window, clock, random, std::move(options)) {
     if (load) form.Form_Load();
 }
 

@@ -22,7 +22,7 @@ struct Game {
     FakeRandom random;
     Form1 form;
 
-    explicit Game(uint64_t seed = 1, bool load = true);
+    explicit Game(uint64_t seed = 1, bool load = true, GameOptions options = {});
 
     Module1& m() { return form.state; }
     void tick() { window.fireTimer(); }

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The level editor held open (--edit), with no window manager or under the one named by
+# the second argument: the export button shows from the first screenshot on and still
+# after 5 s while the worm waits; clicks add walls; the button prints the map as one
+# 540-character line on standard output; Return hides the button and the worm moves.
+# That line, given back with --levels, shows the same walls.
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+e2e_init
+
+# The export button's box, 49 by 25 at 24,384: shown, most of it differs from the face
+# colour beside it, below the field (its bevel and caption); hidden, none of it does.
+button_pixels() {
+    local face
+    face=$(pixel "$1" 300 395)
+    convert "$1" -crop 49x25+24+384 +repage -fill black -opaque "$face" -fill white +opaque black \
+        -format '%[fx:int(w*h*mean+0.5)]' info:
+}
+expect_button() {
+    local count
+    count=$(button_pixels "$1")
+    [ "$count" -gt 40 ] || fail "$2: the export button does not show ($count pixels of it, $1)"
+}
+# Drawn: the field frame's corners are black.
+drawn() { [ "$(pixel "$(shot first)" 0 12)" = "$BLACK" ] && [ "$(pixel "$WORK/first.png" 599 375)" = "$BLACK" ]; }
+
+# Clicks that the editor maps to the middle of wall cell (row, column), by the client
+# area's size: rows share its height less 60 pixels, columns its width less 10, from 9 in.
+click_cell() {
+    local row=$1 column=$2 w h
+    read -r _ _ w h < <(client_geometry "$WIN")
+    xdotool mousemove --window "$WIN" $((9 + (2 * column + 1) * (w - 10) / 60)) \
+        $((9 + (2 * row + 1) * (h - 60) / 36)) click 1
+    xwin sync "$WIN" || fail "the game stopped answering after a click on cell $row,$column"
+}
+# expect_walls FILE WHAT ROW,COLUMN...: a wall's green at the middle of each cell.
+expect_walls() {
+    local file=$1 what=$2 cell
+    shift 2
+    for cell in "$@"; do
+        expect_pixel "$file" $((${cell#*,} * CELL + 10)) $((${cell%,*} * CELL + 24)) "$WALL" \
+            "$what: the wall on cell $cell"
+    done
+}
+# Start-up over, without --edit: the export button gone, the walls on their cells.
+started() { [ "$(button_pixels "$(shot replay)")" -eq 0 ]; }
+
+WALLS=("0,0" "2,3" "5,25" "8,11" "10,11" "17,29")
+GAME_ARGS=(--edit)
+GAME_OUT="$WORK/my-levels.txt"
+start_game
+wait_until 15 "the window to be drawn" drawn
+expect_button "$WORK/first.png" "on the first screenshot"
+focus_game
+wait_until 15 "the worm to be drawn" find_head
+[ "$HEAD_COL,$HEAD_ROW" = 10,9 ] || fail "the worm is not at its start: head at $HEAD_COL,$HEAD_ROW"
+start=$(field_sum "$(shot start)")
+
+log "clicks add walls, a second click on a cell takes its wall away"
+for cell in "${WALLS[@]}" 12,20 12,20; do click_cell "${cell%,*}" "${cell#*,}"; done
+file=$(shot walls)
+expect_walls "$file" "after the clicks" "${WALLS[@]}"
+[ "$(pixel "$file" 410 264)" != "$WALL" ] || fail "the cell clicked twice still has its wall ($file)"
+[ ! -s "$GAME_OUT" ] || fail "something was printed before the export: $(cat "$GAME_OUT")"
+
+log "the export button prints the map as one line"
+xdotool mousemove --window "$WIN" 48 396 click 1
+wait_until 15 "the map on standard output" test -s "$GAME_OUT"
+expected=$(printf '%540s' '' | tr ' ' 0)
+for cell in "${WALLS[@]}"; do
+    at=$((${cell%,*} * COLS + ${cell#*,}))
+    expected=${expected:0:at}1${expected:at+1}
+done
+[ "$(wc -l <"$GAME_OUT")" -eq 1 ] && [ "$(head -n 1 "$GAME_OUT")" = "$expected" ] ||
+    fail "standard output holds $(wc -c <"$GAME_OUT") bytes, not the map line: $(cat "$GAME_OUT")"
+
+log "the editor stays open and the worm waits"
+sleep 5
+file=$(shot later)
+expect_button "$file" "5 s on"
+find_head || fail "no worm after 5 s ($file)"
+[ "$HEAD_COL,$HEAD_ROW" = 10,9 ] || fail "the worm moved before the game started: $HEAD_COL,$HEAD_ROW"
+
+log "Return starts the game: the button goes, the worm moves"
+focus_game
+key Return
+wait_head_moves right
+file=$(shot playing)
+[ "$(button_pixels "$file")" -eq 0 ] || fail "the export button still shows in the game ($file)"
+[ "$(field_sum "$file")" != "$start" ] || fail "the field did not change"
+xdotool key Escape
+expect_exit_code 0
+
+log "the printed line played with --levels shows the same walls"
+GAME_ARGS=(--levels "$WORK/my-levels.txt")
+GAME_OUT=
+start_game
+focus_game
+wait_until 15 "the walls to land and start-up to end" started
+file=$WORK/replay.png
+expect_walls "$file" "played with --levels" "${WALLS[@]}"
+[ "$(pixel "$file" 410 264)" != "$WALL" ] || fail "a wall on the cell cleared in the editor ($file)"
+[ "$(pixel "$file" 300 264)" != "$WALL" ] || fail "a wall where the editor put none ($file)"
+xdotool key Escape
+expect_exit_code 0

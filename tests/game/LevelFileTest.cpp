@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/LevelFile.h"
+
+namespace worm::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A map with walls on the given cells (row, column, from 0), every other cell free.
+std::string MapWith(std::initializer_list<std::pair<int, int>> walls) {
+    std::string map(540, '0');
+    for (const auto& [row, column] : walls) map[static_cast<size_t>(row * 30 + column)] = '1';
+    return map;
+}
+
+const std::string Empty = MapWith({});
+// Walls round the worm's start, which begins at row 9, columns 1 to 10, head
+// at column 10, heading right: behind its tail, above and below it, and one
+// cell beyond the cell ahead of its head.
+const std::string Round = MapWith({{9, 0}, {8, 1}, {8, 10}, {8, 11}, {10, 5}, {10, 11}, {9, 12}});
+const std::string Border = [] {
+    std::string map(540, '0');
+    for (int c = 0; c < 30; ++c)
+        map[static_cast<size_t>(c)] = map[static_cast<size_t>(510 + c)] = '1';
+    return map;
+}();
+
+// One folder of level files per test run.
+class LevelFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("worm-levels-" + std::to_string(std::random_device{}()));
+        ASSERT_TRUE(fs::create_directory(dir));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::string& content) {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(LevelFiles, GoodFilesGiveTheirMapsInOrder) {
+    const struct {
+        const char* name;
+        std::string content;
+        std::vector<std::string> maps;
+    } cases[] = {
+        {"one", Empty + "\n", {Empty}},
+        {"no-final-line-end", Round, {Round}},
+        {"two", Border + "\n" + Round + "\n", {Border, Round}},
+        {"crlf", Border + "\r\n" + Round + "\r\n", {Border, Round}},
+        {"comments-and-blanks",
+         "# my levels\n\n" + Round + "\n#" + Border + "\n\r\n\n" + Border + "\n# end\n",
+         {Round, Border}},
+        {"marked-utf8", "\xEF\xBB\xBF" + Border + "\n", {Border}},
+        {"exactly-the-limit",
+         std::string(LevelFileLimit - 541 - 1, '#') + "\n" + Empty + "\n",
+         {Empty}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelFile file = ReadLevelFile(Write(c.name, c.content));
+        EXPECT_EQ(file.error, "");
+        EXPECT_EQ(file.maps, c.maps);
+    }
+}
+
+TEST_F(LevelFiles, BadFilesSayWhereAndWhatInOneLine) {
+    std::string tab = Empty;
+    tab[40] = '\t';
+    std::string letter = Empty;
+    letter[16] = 'x';
+    const struct {
+        const char* name;
+        std::string content;
+        std::string problem;  // what follows the file's path
+    } cases[] = {
+        {"empty", "",
+         ": no map in it; a level file holds one map a line, 540 characters of 0 and 1"},
+        {"only-comments", "# nothing yet\n\n\r\n",
+         ": no map in it; a level file holds one map a line, 540 characters of 0 and 1"},
+        {"short", Empty.substr(1) + "\n",
+         ":1: 539 characters; a map has 540, its 18 rows of 30 on one line"},
+        {"long", Round + "0\n", ":1: 541 characters; a map has 540, its 18 rows of 30 on one line"},
+        {"one-row-a-line", Border.substr(0, 30) + "\n",
+         ":1: 30 characters; a map has 540, its 18 rows of 30 on one line"},
+        {"letter-on-line-3", "# mine\n\n" + letter + "\n",
+         ":3: character 17 is 'x'; a map holds only 0 and 1"},
+        {"tab", Border + "\n" + tab, ":2: character 41 is byte 0x09; a map holds only 0 and 1"},
+        {"trailing-blank", Empty + " \n", ":1: character 541 is a blank; a map holds only 0 and 1"},
+        {"old-mac-line-ends", Empty + "\r" + Empty + "\r",
+         ":1: character 541 is byte 0x0D; a map holds only 0 and 1"},
+        {"indented-comment", " # mine\n" + Empty,
+         ":1: character 1 is a blank; a map holds only 0 and 1"},
+        {"wall-ahead", Empty + "\n" + MapWith({{9, 11}}),
+         ":2: a wall right in front of the worm's head (row 9, column 11, counted from 0): the "
+         "game "
+         "would end on its first step"},
+        {"wall-on-head", MapWith({{9, 10}}),
+         ":1: a wall where the worm starts (row 9, column 10, counted from 0)"},
+        {"wall-on-tail", MapWith({{9, 1}}),
+         ":1: a wall where the worm starts (row 9, column 1, counted from 0)"},
+        {"too-large", std::string(LevelFileLimit - 541, '#') + "\n" + Empty + "\n",
+         ": larger than 1 MiB, too large for a level file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.name, c.content);
+        const LevelFile file = ReadLevelFile(path);
+        EXPECT_EQ(file.error, path + c.problem);
+        EXPECT_TRUE(file.maps.empty());
+    }
+}
+
+TEST_F(LevelFiles, PathsThatAreNoFileSaySo) {
+    const std::string missing = (dir / "missing").string();
+    EXPECT_EQ(ReadLevelFile(missing).error,
+              missing + ": cannot open it: No such file or directory");
+    const std::string folder = dir.string();
+    EXPECT_EQ(ReadLevelFile(folder).error, folder + ": is a directory, not a level file");
+    // A device that never ends: the reading stops at the limit.
+    if (fs::exists("/dev/zero")) {
+        EXPECT_EQ(ReadLevelFile("/dev/zero").error,
+                  "/dev/zero: larger than 1 MiB, too large for a level file");
+    }
+}
+
+}  // namespace
+}  // namespace worm::testing
