@@ -7,10 +7,10 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxcb1-dev
-  qt6-wayland weston openbox xfwm4 dbus-daemon wmctrl
+  qt6-wayland weston openbox xfwm4 dbus-daemon wmctrl i3-wm fluxbox
   fonts-dejavu-core desktop-file-utils valgrind time
   clang-format shellcheck
-  dpkg-dev debhelper lintian appstream man-db
+  dpkg-dev debhelper lintian appstream man-db devscripts
 )
 
 missing=()

@@ -128,8 +128,11 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
         QString text = QStringLiteral("Usage: %1 [options]\n").arg(program);
         text += parser.helpText().section(QLatin1Char('\n'), 1);
         text += QStringLiteral("\nQt's own options, such as -platform, are accepted too.\n");
-        text +=
-            QStringLiteral("Exit code 2: a mistake on the command line or in the level file.\n");
+        text += QStringLiteral(
+            "\nExit status:\n"
+            "  0  the game ended: Esc, the close box or the game-over box; or --help or --version\n"
+            "  1  no display could be reached\n"
+            "  2  a mistake on the command line or in the level file\n");
         return {0, text, {}, {}};
     }
     if (parser.isSet(version)) {

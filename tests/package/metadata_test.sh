@@ -38,6 +38,10 @@ if [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q -- "'--frobnicate'" "$work/err
   fail "worm --frobnicate should print one line naming it, printed: $(cat "$work/err")"
 fi
 
+code=0
+bare || code=$?
+[ "$code" -eq 1 ] || fail "worm without a display ended with $code, expected 1: $(cat "$work/err")"
+
 # -platform reaches Qt: a platform that does not exist stops Qt itself.
 code=0
 { bare -platform nosuchplatform; } 2>/dev/null || code=$?  # Qt aborts: keep bash's report of it out of the log
@@ -75,4 +79,15 @@ text=$(MANWIDTH=80 man -l "$manual" 2>/dev/null)
 for option in $options; do
   grep -q -- "$option" <<<"$text" || fail "worm --help lists $option, the manual page does not"
 done
+# One list of exit codes in --help, the manual page and the README.
+help_codes=$("$game" --help | sed -n '/^Exit status:/,$s/^  \([0-9]\)  .*/\1/p' | xargs)
+man_codes=$(awk '/^\.SH "EXIT STATUS"/ {on = 1; next} /^\.SH/ {on = 0}
+  on && prev == ".TP" && /^\.B [0-9]+$/ {print $2} {prev = $0}' "$manual" | xargs)
+readme_codes=$(sed -n '/^## Exit status/,/^## [^E]/s/^| \([0-9]\) |.*/\1/p' "$src/README.md" | xargs)
+[ "$help_codes" = "0 1 2" ] || fail "worm --help lists the exit codes \"$help_codes\", not 0 1 2"
+[ "$man_codes" = "$help_codes" ] ||
+  fail "the manual page lists the exit codes \"$man_codes\", --help \"$help_codes\""
+[ "$readme_codes" = "$help_codes" ] ||
+  fail "the README lists the exit codes \"$readme_codes\", --help \"$help_codes\""
+
 echo "version $program everywhere; command line, metadata and manual page in order"

@@ -90,6 +90,9 @@ installed_version=$(dpkg-query -W -f='${Version}' worm)
 [ "$program" = "worm ${version%-*}" ] || fail "worm --version says \"$program\", the package is $version"
 [ "$release" = "${version%-*}" ] || fail "the newest AppStream release is $release, the package is $version"
 
+log "hardening of the installed program"
+hardening-check /usr/bin/worm || fail "hardening-check finds /usr/bin/worm unprotected"
+
 log "validators on the installed files"
 desktop-file-validate "/usr/share/applications/$id.desktop" || fail "desktop-file-validate found problems"
 appstreamcli validate --no-net --strict "/usr/share/metainfo/$id.metainfo.xml" ||
