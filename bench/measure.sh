@@ -4,7 +4,7 @@
 # date, the commit and the machine to bench/report.md (or the file given).
 #   bench/measure.sh [report file]   (builds the bench preset into build/bench)
 # Public tools only: Xvfb, /proc, xdotool, ImageMagick, valgrind's callgrind,
-# Google Benchmark and the small programs in bench/. Takes about 3.5 minutes.
+# Google Benchmark, weston and the small programs in bench/. Takes about 4 minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 report=${1:-$root/bench/report.md}
@@ -122,6 +122,11 @@ if [ -x "$build/bench/worm_core_callgrind" ] && command -v valgrind >/dev/null; 
   ir_tick=$(awk '/^totals:/ {print int($2 / 100)}' "$work/cg.tick")
   ir_load=$(awk '/^totals:/ {print $2}' "$work/cg.load")
 fi
+say "peak memory on Wayland..."
+bash "$root/bench/wayland_memory.sh" "$game" "$bare" >"$work/wayland"
+read -r _ wl_game < <(sed -n 1p "$work/wayland")
+read -r _ wl_bare < <(sed -n 2p "$work/wayland")
+
 say "Google Benchmark..."
 "$build/bench/worm_core_bench" --benchmark_format=csv 2>/dev/null >"$work/gbench"
 gb() { awk -F, -v n="\"$1\"" '$1 == n {printf "%.3g %s", $4, $5}' "$work/gbench"; }
@@ -154,6 +159,7 @@ $os, $(nproc) cores ($cpu), $memory of memory.
 | CPU at interval 0 after the ninth wrap, waiting for Esc, 20 s | $interval0 % | – | 0.0 % | $(yes_if "$interval0 < 0.01") |
 | CPU during a level change's fly-in (map 8, 120 walls), median of 3 | $flyin_cpu % over $flyin_secs s | – | < 5 % | $(yes_if "$flyin_cpu < 5") |
 | Peak RSS (VmHWM) | $((rss_game / 1024)) MiB | $((rss_bare / 1024)) MiB | ≤ 1.4 × floor | $(yes_if "$rss_ratio <= 1.4") ($rss_ratio ×) |
+| Peak RSS on Wayland (weston), both with Qt's title bar, median of 3 | $((wl_game / 1024)) MiB | $((wl_bare / 1024)) MiB | ≤ 1.4 × floor | $(yes_if "$(ratio "$wl_game" "$wl_bare") <= 1.4") ($(ratio "$wl_game" "$wl_bare") ×) |
 | Tick period at 300 ms: deviation median / p95 / worst | $(tick_row 300) | – | within 1 ms | $(tick_met 300) |
 | Tick period at 38 ms: deviation median / p95 / worst | $(tick_row 38) | – | within 1 ms | $(tick_met 38) |
 | Tick period at 10 ms: deviation median / p95 / worst | $(tick_row 10) | – | within 1 ms | $(tick_met 10) |
