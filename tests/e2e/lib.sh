@@ -271,3 +271,18 @@ start_game_paused_at_start() {
     done
     fail "could not pause the game before its first tick in $attempt attempts"
 }
+
+# expect_crash_in_sight BOX: after Left on the first tick, the head stands on the body in
+# column 9, row 9, drawn above it. On the screen as a whole, the game-over box BOX
+# covers none of its square.
+expect_crash_in_sight() {
+    local x y point
+    xwin sync "$1" || fail "the game-over box does not answer"
+    sleep 0.3
+    read -r x y _ < <(client_geometry "$WIN")
+    import -window root "$WORK/screen.png"
+    for point in 186,200 194,200 186,208 194,208 190,204; do
+        expect_pixel "$WORK/screen.png" $((x + ${point%,*})) $((y + ${point#*,})) "$HEAD" \
+            "the crash beside the game-over box, at $point in the window"
+    done
+}

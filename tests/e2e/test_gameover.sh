@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Game over: Left before the first tick turns the head back onto the body. The message
-# box opens over the game window, and closing it ends the program cleanly.
+# box opens beside the game window, the crash in sight, and closing it ends the program
+# cleanly.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_init
@@ -13,6 +14,8 @@ box=$(XWIN_TIMEOUT=30 xwin await Worm "$WIN") ||
     fail "no message box titled \"Worm\" and transient for the game window appeared"
 owner=$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')
 [ $((owner)) -eq "$WIN" ] || fail "the message box is transient for $owner, not the game window $WIN"
+
+expect_crash_in_sight "$box"
 
 # The fatal tick moved the worm once: the tail's cell at x 20 is empty now.
 game=$(shot game-over)

@@ -162,16 +162,7 @@ game_over
 box=$BOX
 read -r _ _ box_width _ < <(client_geometry "$box")
 [ "$box_width" -ge 240 ] || fail "the game-over box is only $box_width pixels wide"
-# The head, drawn above the body it ran into, in column 9, row 9: on the screen as a
-# whole, nothing covers its square.
-xwin sync "$box" || fail "the game-over box does not answer"
-sleep 0.3
-read -r x y _ < <(client_geometry "$WIN")
-import -window root "$WORK/screen.png"
-for point in 186,200 194,200 186,208 194,208 190,204; do
-    expect_pixel "$WORK/screen.png" $((x + ${point%,*})) $((y + ${point#*,})) "$HEAD" \
-        "the crash beside the game-over box, at $point in the window"
-done
+expect_crash_in_sight "$box"
 wait_until 15 "the box to take the keyboard focus" eval \
     '[ "$(xdotool getwindowfocus)" = "$box" ]'
 xdotool key Return
