@@ -15,25 +15,39 @@ log=$dir/.ninja_log
   exit 1
 }
 
-# One line a step: kind, target, seconds, file.
+# One line a step: kind, target, seconds, file. An edge with several outputs
+# has a line for each in the log, with the same times and command hash: it
+# counts once, under its main output (an object, a program or a library).
 steps() {
   awk -F'\t' '
+    function rank(out) {
+      if (out ~ /^\//) return 0
+      if (out ~ /\.o$/) return 3
+      if (out ~ /(^|\/)lib[^\/]+\.a$/ || out !~ /[.\/]/ || out ~ /^(tests|bench)\/[^\/.]+$/) return 2
+      return 1
+    }
     /^#/ { next }
-    { last[$4] = ($2 - $1) / 1000 }
+    {
+      edge = $1 " " $2 " " $5
+      # Later builds replace earlier ones: one entry an output, the last.
+      if ($4 in of) delete main[of[$4]]
+      of[$4] = edge
+      if (!(edge in main) || rank($4) > rank(main[edge])) main[edge] = $4
+      secs[edge] = ($2 - $1) / 1000
+    }
     END {
-      for (out in last) {
+      for (edge in main) {
+        out = main[edge]
         kind = "other"; target = out; file = out
         if (match(out, /[^\/]+\.dir\//)) {
           target = substr(out, RSTART, RLENGTH - 5)
           file = substr(out, RSTART + RLENGTH)
           sub(/\.o$/, "", file)
           kind = (out ~ /\.o$/) ? "compile" : "other"
-        } else if (out ~ /(^|\/)lib[^\/]+\.a$/) {
-          kind = "link"; sub(/^.*\/?lib/, "", target); sub(/\.a$/, "", target)
-        } else if (out !~ /[.\/]/ || out ~ /^tests\/[^\/.]+$|^bench\/[^\/.]+$/) {
-          kind = "link"; sub(/^.*\//, "", target)
+        } else if (rank(out) == 2) {
+          kind = "link"; sub(/^.*\//, "", target); sub(/^lib/, "", target); sub(/\.a$/, "", target)
         }
-        printf "%s\t%s\t%.2f\t%s\n", kind, target, last[out], file
+        printf "%s\t%s\t%.2f\t%s\n", kind, target, secs[edge], file
       }
     }' "$log"
 }
