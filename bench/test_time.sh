@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Times the test command (scripts/test.sh) from a fresh clone, phase by phase,
-# and where its compile time goes, then how it behaves for whoever carries on:
-# a second run of the plain workflow with nothing changed, and the loop of one
-# edit in the rules (touch src/rules/Step.cpp, build, ctest -L unit).
+# Times the test command (scripts/test.sh) from a fresh clone, phase by phase
+# as it prints them, and where its compile time goes (bench/ninja_times.sh),
+# then how it behaves for whoever carries on: a second run of the plain
+# workflow with nothing changed, and the loop of one edit in the rules (touch
+# src/rules/Step.cpp, build, ctest -L unit).
 #   bench/test_time.sh [COMMIT [TITLE]]
 # COMMIT defaults to HEAD; the figures replace the section "## TITLE" (default
 # "The test command") of bench/report.md and leave the other sections as they
-# are. Each phase's CPU time is user + sys of all its processes; on a shared
-# machine the wall times move with the load, the CPU times much less.
+# are. CPU times are user + sys of all the processes: on a shared machine the
+# wall times move with the load, the CPU times much less.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$root" rev-parse --short "${1:-HEAD}")
@@ -21,53 +22,42 @@ say() { echo "=== $*" >&2; }
 git clone -q "$root" "$tree"
 git -C "$tree" checkout -q "$commit"
 cd "$tree"
-export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+# What scripts/test.sh takes when it is not set, here for the loop's ctest too.
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$((2 * $(nproc)))}
 
-# phase NAME COMMAND...: runs COMMAND, logs it, adds a row to the phase table.
-rows=()
-phase() {
+# step NAME COMMAND...: runs COMMAND, keeps its output in NAME.log and its
+# wall and CPU times (user + sys of all its processes) in NAME.time.
+step() {
   local name=$1
   shift
   say "$name: $*"
-  local log
-  log=$work/$(tr " " _ <<<"$name").log
-  /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >"$log" 2>&1 || {
-    tail -n 40 "$log" >&2
+  /usr/bin/time -f '%e %U %S' -o "$work/$name.time" "$@" >"$work/$name.log" 2>&1 || {
+    tail -n 60 "$work/$name.log" >&2
     echo "$name failed (log above)" >&2
     exit 1
   }
-  local wall user sys
-  read -r wall user sys <"$work/time"
-  rows+=("| $name | $wall | $(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f", u + s }') |")
-  say "$name: $wall s"
+  say "$name: $(cut -d ' ' -f 1 "$work/$name.time") s"
+}
+# times NAME: "W s of wall time, C s of CPU time".
+times() {
+  awk '{ printf "%.0f s of wall time, %.0f s of CPU time", $1, $2 + $3 }' "$work/$1.time"
 }
 
 load_start=$(cut -d ' ' -f 1 /proc/loadavg)
-started=$SECONDS
-phase setup bash scripts/setup.sh
-phase style bash scripts/style.sh
-for preset in plain sanitize; do
-  phase "$preset configure" cmake --preset "$preset"
-  phase "$preset build" cmake --build --preset "$preset"
-  phase "$preset tests" ctest --preset "$preset"
-done
-phase package bash tests/package/test_package.sh
-total=$((SECONDS - started))
+step test bash scripts/test.sh
 load_end=$(cut -d ' ' -f 1 /proc/loadavg)
-tests_run() { grep -o 'tests passed, [0-9]* tests failed out of [0-9]*' "$work/$1_tests.log"; }
+tests_run() { grep -o "[0-9]* tests failed out of [0-9]*" "$work/test.log" | sed -n "$1p"; }
 
 # Nothing changed: the build step must find nothing to do and not configure.
-phase "plain workflow again" cmake --workflow --preset plain
-again=$work/plain_workflow_again.log
-if grep -q '^ninja: no work to do' "$again" && ! grep -q 'Re-running CMake' "$again"; then
-  again_said="the build step found no work to do and did not re-run CMake"
+step again cmake --workflow --preset plain
+if grep -q '^ninja: no work to do' "$work/again.log" && ! grep -q 'Re-running CMake' "$work/again.log"; then
+  again_said="the build step found no work to do and did not run CMake again"
 else
-  again_said="the build step did work: $(grep -c '^\[' "$again") steps, $(grep -c 'Re-running CMake' "$again") re-runs of CMake"
+  again_said="the build step did work: $(grep -c '^\[' "$work/again.log") steps, $(grep -c 'Re-running CMake' "$work/again.log") runs of CMake"
 fi
 
 touch src/rules/Step.cpp
-phase "touch Step.cpp, build, ctest -L unit" \
-  bash -c 'cmake --build --preset plain && ctest --preset plain -L unit'
+step loop bash -c 'cmake --build --preset plain && ctest --preset plain -L unit'
 
 cpu=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
 section=$work/section.md
@@ -79,12 +69,18 @@ section=$work/section.md
   echo "load average (1 min) $load_start at the start, $load_end at the end."
   echo "CTEST_PARALLEL_LEVEL=$CTEST_PARALLEL_LEVEL."
   echo
-  echo "| Phase | Wall (s) | CPU, user + sys (s) |"
-  echo "|---|---:|---:|"
-  printf '%s\n' "${rows[@]}"
+  echo "| Phase | Wall (s) |"
+  echo "|---|---:|"
+  sed -n 's/^=== \(.*\): \([0-9]*\) s$/| \1 | \2 |/p' "$work/test.log"
   echo
-  echo "The test command's phases took $total s in all. Tests: plain $(tests_run plain);"
-  echo "sanitizer $(tests_run sanitize). A second plain workflow: $again_said."
+  echo "The whole test command: $(times test); the package phase ran beside the"
+  echo "sanitizer phases. Tests: plain $(tests_run 1), sanitizer $(tests_run 2)."
+  echo
+  echo "A second \`cmake --workflow --preset plain\` with nothing changed: $(times again);"
+  echo "$again_said."
+  echo
+  echo "After \`touch src/rules/Step.cpp\`: \`cmake --build --preset plain && ctest --preset plain -L unit\`"
+  echo "took $(times loop)."
   for preset in plain sanitize; do
     echo
     echo "### Compile time, $preset build"
