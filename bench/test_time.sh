@@ -46,7 +46,7 @@ times() {
 load_start=$(cut -d ' ' -f 1 /proc/loadavg)
 step test bash scripts/test.sh
 load_end=$(cut -d ' ' -f 1 /proc/loadavg)
-tests_run() { grep -o "[0-9]* tests failed out of [0-9]*" "$work/test.log" | sed -n "$1p"; }
+tests_run() { grep -o "[0-9]*% tests passed, [0-9]* tests failed out of [0-9]*" "$work/test.log" | sed -n "$1p"; }
 
 # Nothing changed: the build step must find nothing to do and not configure.
 step again cmake --workflow --preset plain
@@ -73,8 +73,8 @@ section=$work/section.md
   echo "|---|---:|"
   sed -n 's/^=== \(.*\): \([0-9]*\) s$/| \1 | \2 |/p' "$work/test.log"
   echo
-  echo "The whole test command: $(times test); the package phase ran beside the"
-  echo "sanitizer phases. Tests: plain $(tests_run 1), sanitizer $(tests_run 2)."
+  echo "The whole test command: $(times test); the package phase ran beside the plain tests"
+  echo "and the sanitizer phases. Tests: plain $(tests_run 1), sanitizer $(tests_run 2)."
   echo
   echo "A second \`cmake --workflow --preset plain\` with nothing changed: $(times again);"
   echo "$again_said."

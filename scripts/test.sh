@@ -2,7 +2,7 @@
 # Installs what is missing, checks the style, and runs every test: the plain
 # build with all its tests, then the sanitizer build with the headless, storm
 # and Qt tests and the outside storm against its program (the steps of the
-# workflow presets in CMakePresets.json), and beside the sanitizer build the
+# workflow presets in CMakePresets.json), and beside them the
 # Debian package. The long runs (label "long") are left out: ctest --preset
 # long runs them. Each phase prints its wall time.
 set -euo pipefail
@@ -27,28 +27,28 @@ CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$((2 * $(nproc)))}
 export CTEST_PARALLEL_LEVEL
 phase "plain configure" cmake --preset plain
 phase "plain build" cmake --build --preset plain
-phase "plain tests" ctest --preset plain
 
 # The package builds from a copy of the tree and installs for real (root or
-# sudo only), sharing nothing with the sanitizer build, so it runs beside it
-# and fills the time that build and its tests leave a core idle. Its output
-# comes after theirs.
+# sudo only). It shares nothing with the tests and the sanitizer build, so it
+# runs beside them, in the time they leave a core idle; it needs only the
+# plain build's X helper, for its last step. Its output comes after theirs.
 package_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-package.XXXXXX")
 trap 'rm -f "$package_log"' EXIT
 phase package bash tests/package/test_package.sh >"$package_log" 2>&1 &
 package=$!
-sanitize=0
+tested=0
 {
-  phase "sanitize configure" cmake --preset sanitize &&
+  phase "plain tests" ctest --preset plain &&
+    phase "sanitize configure" cmake --preset sanitize &&
     phase "sanitize build" cmake --build --preset sanitize &&
     phase "sanitize tests" ctest --preset sanitize
-} || sanitize=$?
+} || tested=$?
 packaged=0
 wait "$package" || packaged=$?
 cat "$package_log"
-[ "$sanitize" -eq 0 ] || {
-  echo "The sanitizer build or its tests failed (above)." >&2
-  exit "$sanitize"
+[ "$tested" -eq 0 ] || {
+  echo "A build or its tests failed (above)." >&2
+  exit "$tested"
 }
 [ "$packaged" -eq 0 ] || {
   echo "The package test failed (above)." >&2
