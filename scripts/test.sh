@@ -9,12 +9,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-# phase NAME COMMAND...: runs COMMAND and says how long it took.
+# phase NAME COMMAND...: runs COMMAND, says how long it took, and returns
+# its status (also where set -e does not apply, as in a list joined by &&).
 phase() {
-  local name=$1 started=$SECONDS
+  local name=$1 started=$SECONDS status=0
   shift
-  "$@"
+  "$@" || status=$?
   echo "=== $name: $((SECONDS - started)) s"
+  return "$status"
 }
 
 phase setup bash scripts/setup.sh
