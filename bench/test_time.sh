@@ -74,7 +74,7 @@ section=$work/section.md
   sed -n 's/^=== \(.*\): \([0-9]*\) s$/| \1 | \2 |/p' "$work/test.log"
   echo
   echo "The whole test command: $(times test); the package phase ran beside the plain tests"
-  echo "and the sanitizer phases. Tests: plain $(tests_run 1), sanitizer $(tests_run 2)."
+  echo "and the sanitizer build. Tests: plain $(tests_run 1), sanitizer $(tests_run 2)."
   echo
   echo "A second \`cmake --workflow --preset plain\` with nothing changed: $(times again);"
   echo "$again_said."

@@ -2,9 +2,9 @@
 # Installs what is missing, checks the style, and runs every test: the plain
 # build with all its tests, then the sanitizer build with the headless, storm
 # and Qt tests and the outside storm against its program (the steps of the
-# workflow presets in CMakePresets.json), and beside them the
-# Debian package. The long runs (label "long") are left out: ctest --preset
-# long runs them. Each phase prints its wall time.
+# workflow presets in CMakePresets.json), and, beside the plain tests and the
+# sanitizer build, the Debian package. The long runs (label "long") are left
+# out: ctest --preset long runs them. Each phase prints its wall time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -31,29 +31,31 @@ phase "plain configure" cmake --preset plain
 phase "plain build" cmake --build --preset plain
 
 # The package builds from a copy of the tree and installs for real (root or
-# sudo only). It shares nothing with the tests and the sanitizer build, so it
-# runs beside them, in the time they leave a core idle; it needs only the
-# plain build's X helper, for its last step. Its output comes after theirs.
+# sudo only). It shares nothing with the plain tests and the sanitizer build,
+# so it runs beside them, in the time they leave a core idle; it needs only
+# the plain build's X helper, for its last step. The sanitizer tests wait for
+# it: the outside storm among them wants the machine to itself. Its output
+# comes after the sanitizer build's.
 package_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-package.XXXXXX")
 trap 'rm -f "$package_log"' EXIT
 phase package bash tests/package/test_package.sh >"$package_log" 2>&1 &
 package=$!
-tested=0
+built=0
 {
   phase "plain tests" ctest --preset plain &&
     phase "sanitize configure" cmake --preset sanitize &&
-    phase "sanitize build" cmake --build --preset sanitize &&
-    phase "sanitize tests" ctest --preset sanitize
-} || tested=$?
+    phase "sanitize build" cmake --build --preset sanitize
+} || built=$?
 packaged=0
 wait "$package" || packaged=$?
 cat "$package_log"
-[ "$tested" -eq 0 ] || {
-  echo "A build or its tests failed (above)." >&2
-  exit "$tested"
+[ "$built" -eq 0 ] || {
+  echo "The plain tests or the sanitizer build failed (above)." >&2
+  exit "$built"
 }
 [ "$packaged" -eq 0 ] || {
   echo "The package test failed (above)." >&2
   exit "$packaged"
 }
+phase "sanitize tests" ctest --preset sanitize
 echo "All tests passed."
