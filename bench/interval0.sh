@@ -13,7 +13,7 @@ build=${1:-$root/build/bench}
 seconds=${2:-20}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DWORM_BENCH=ON -DWORM_TESTS=OFF >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DWORM_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" --target worm_wrap9_qt >/dev/null
 

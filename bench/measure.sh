@@ -141,8 +141,9 @@ git -C "$root" diff --quiet HEAD 2>/dev/null || commit="$commit with local chang
 cpu=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
 os=$(. /etc/os-release && echo "$PRETTY_NAME")
 memory=$(awk '/^MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
-# The long robustness runs are not measured here; their section is kept.
-robustness=$(sed -n '/^## Robustness/,$p' "$report" 2>/dev/null || true)
+# The long robustness runs and the test command's times are not measured
+# here; their sections are kept.
+robustness=$(sed -n '/^## /,$p' "$report" 2>/dev/null || true)
 {
 cat <<EOF
 # Measured figures

@@ -44,3 +44,7 @@ std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model) {
 }
 
 }  // namespace worm
+
+// The meta-object code here rather than in a file of its own, which would
+// parse the Qt Widgets headers once more.
+#include "moc_TextBoxEdit.cpp"

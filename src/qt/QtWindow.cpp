@@ -311,3 +311,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace worm
+
+// The meta-object code here rather than in a file of its own, which would
+// parse the Qt Widgets headers once more.
+#include "moc_QtWindow.cpp"

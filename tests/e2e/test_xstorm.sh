@@ -62,7 +62,15 @@ for ((SEED = FIRST_SEED; SEED < FIRST_SEED + ROUNDS; SEED++)); do
         expect_exit_code 0
         ;;
     box)
-        "$XSTORM" answer "$WIN" 2>>"$WORK/xstorm.log" || fail "could not answer the game-over box"
+        if ! "$XSTORM" answer "$WIN" 2>>"$WORK/xstorm.log"; then
+            # On a loaded machine the storm's last input (a key, or the
+            # Escape for openbox's menu) can reach the box only after the
+            # storm saw it, and end the game: the game closed by itself,
+            # then, and must still end with 0.
+            tail -n 1 "$WORK/xstorm.log" | grep -q 'no game-over box' ||
+                fail "could not answer the game-over box"
+            kind=gone
+        fi
         expect_exit_code 0
         ;;
     gone)

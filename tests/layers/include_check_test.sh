@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The build's include check (cmake/LayerIncludes.cmake) against a table of
+# include lines: each rule lets through what its layer may include and stops
+# the rest, naming the file and the line.
+#   include_check_test.sh <path to LayerIncludes.cmake>
+set -euo pipefail
+script=${1:?usage: $0 LayerIncludes.cmake}
+work=$(mktemp -d "${TMPDIR:-/tmp}/worm-includes.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# rule | include line | pass or fail
+cases=(
+  'own-folder|#include "Module1.h"|pass'
+  'own-folder|#include <cstdint>|pass'
+  'own-folder|#include <string_view>|pass'
+  'own-folder|  #  include <vector>|pass'
+  'own-folder|#include "../game/Form1.h"|fail'
+  'own-folder|#include "platform/Shape.h"|fail'
+  'own-folder|#include <rules/Step.h>|fail'
+  'own-folder|#include <game/Form1.h>|fail'
+  'own-folder|#include <QWidget>|fail'
+  'own-folder|#include <unistd.h>|fail'
+  'own-folder|#   include <xcb/xcb.h>|fail'
+  'no-rules|#include "qt/Painting.h"|pass'
+  'no-rules|#include "platform/Window.h"|pass'
+  'no-rules|#include <QWidget>|pass'
+  'no-rules|#include <xcb/xcb.h>|pass'
+  'no-rules|#include "rules/Step.h"|fail'
+  'no-rules|#include <rules/Step.h>|fail'
+  'no-rules|# include < rules/Geometry.h>|fail'
+)
+
+n=0
+for case in "${cases[@]}"; do
+  IFS='|' read -r rule line want <<<"$case"
+  n=$((n + 1))
+  file=$work/File$n.h
+  # The include between two harmless lines, as in a real header.
+  printf '#pragma once\n%s\n#include <cstdint>\n' "$line" >"$file"
+  stamp=$work/stamp$n
+  got=pass
+  out=$(cmake -DRULE="$rule" -DSTAMP="$stamp" -P "$script" "$file" 2>&1) || got=fail
+  if [ "$got" != "$want" ]; then
+    echo "FAIL: $rule, '$line': expected $want, got $got: $out"
+    failures=$((failures + 1))
+  elif [ "$want" = fail ] && ! grep -qF "$file" <<<"$out"; then
+    echo "FAIL: $rule, '$line': the message does not name the file: $out"
+    failures=$((failures + 1))
+  elif [ "$want" = pass ] && [ ! -f "$stamp" ]; then
+    echo "FAIL: $rule, '$line': passed without touching its stamp"
+    failures=$((failures + 1))
+  elif [ "$want" = fail ] && [ -f "$stamp" ]; then
+    echo "FAIL: $rule, '$line': failed but touched its stamp, so the build would not run it again"
+    failures=$((failures + 1))
+  fi
+done
+
+# Several files at once: every wrong one is named, the right one is not.
+printf '#include "Cell.h"\n' >"$work/Good.h"
+printf '#include <QString>\n' >"$work/Bad1.h"
+printf '#include "../qt/QtWindow.h"\n' >"$work/Bad2.h"
+out=$(cmake -DRULE=own-folder -P "$script" "$work/Good.h" "$work/Bad1.h" "$work/Bad2.h" 2>&1) &&
+  {
+    echo "FAIL: three files, two wrong, passed"
+    failures=$((failures + 1))
+  }
+for bad in Bad1 Bad2; do
+  grep -q "$bad.h" <<<"$out" || {
+    echo "FAIL: $bad.h is not named among several files: $out"
+    failures=$((failures + 1))
+  }
+done
+grep -q "Good.h" <<<"$out" && {
+  echo "FAIL: the right file is named among the wrong ones: $out"
+  failures=$((failures + 1))
+}
+
+echo "$n include lines and one set of three files checked, $failures failures"
+[ "$failures" -eq 0 ]
