@@ -20,12 +20,6 @@ void ClickOn(Game& g, int row, int column) {
     g.form.Form_MouseUp(1, 0, static_cast<float>(p.x), static_cast<float>(p.y));
 }
 
-std::string MapWith(std::initializer_list<std::pair<int, int>> walls) {
-    std::string map(MapLength, '0');
-    for (const auto& [row, column] : walls) map[static_cast<size_t>(row * MapCols + column)] = '1';
-    return map;
-}
-
 // Started with --edit: the exports go to `printed`.
 struct Editing : public ::testing::Test {
     std::ostringstream printed;

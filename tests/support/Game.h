@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
+#include <utility>
 
 #include "game/Form1.h"
 #include "rules/Cell.h"
@@ -40,6 +42,9 @@ int AddWall(Game& g, int row, int col);
 
 // The number of walls in built-in map `level`.
 int WallsOfMap(int level);
+
+// A map string with walls on the given wall-grid cells (row, col) and no others.
+std::string MapWith(std::initializer_list<std::pair<int, int>> walls);
 
 // Moves the food to the 1-based cell (row, col) without drawing anything.
 void PutFood(Form1& form, int row, int col);
