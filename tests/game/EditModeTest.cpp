@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/TestHelpers.h"
 #include "platform/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
@@ -18,12 +19,6 @@ void ClickOn(Game& g, int row, int column) {
         EditorPoint(g.m(), row, column, g.window.clientWidth(), g.window.clientHeight());
     g.form.Form_MouseDown(1, 0, static_cast<float>(p.x), static_cast<float>(p.y));
     g.form.Form_MouseUp(1, 0, static_cast<float>(p.x), static_cast<float>(p.y));
-}
-
-std::string MapWith(std::initializer_list<std::pair<int, int>> walls) {
-    std::string map(MapLength, '0');
-    for (const auto& [row, column] : walls) map[static_cast<size_t>(row * MapCols + column)] = '1';
-    return map;
 }
 
 // Started with --edit: the exports go to `printed`.

@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "game/LevelFile.h"
+#include "game/TestHelpers.h"
 
 namespace worm::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A map with walls on the given cells (row, column, from 0), every other cell free.
-std::string MapWith(std::initializer_list<std::pair<int, int>> walls) {
-    std::string map(540, '0');
-    for (const auto& [row, column] : walls) map[static_cast<size_t>(row * 30 + column)] = '1';
-    return map;
-}
 
 const std::string Empty = MapWith({});
 // Walls round the worm's start, which begins at row 9, columns 1 to 10, head
