@@ -9,6 +9,7 @@
 
 #include "game/Form1.h"
 #include "qt/EditorClick.h"
+#include "qt/Helpers.h"
 #include "qt/QtWindow.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
@@ -16,13 +17,6 @@
 
 namespace worm::testing {
 namespace {
-
-std::string Name(uint32_t c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c)).name().toStdString();
-}
-
-// Generous: the machines are shared.
-constexpr int Patience = 10000;
 
 // The real window offscreen, started as `worm --edit` starts it.
 class QtEditMode : public ::testing::Test {
