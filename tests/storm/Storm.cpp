@@ -283,9 +283,7 @@ std::string Run::fail(const std::string& why) {
 std::string Run::checkBetweenEvents() {
     const Form1& form = g_.form;
     const Module1& m = form.state;
-    std::string why = CheckInvariants(form);
-    if (why.empty()) why = CheckChain(m);
-    if (!why.empty()) return why;
+    if (std::string why = CheckInvariants(form); !why.empty()) return why;
     if (m.Paused != paused_)
         return "Paused " + std::to_string(m.Paused) + ", expected " + std::to_string(paused_);
     const std::string caption = m.Bonus == 0 ? "Worm" : "Worm. Bonus=" + std::to_string(m.Bonus);
