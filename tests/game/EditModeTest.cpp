@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/TestHelpers.h"
 #include "platform/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"

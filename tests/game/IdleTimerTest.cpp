@@ -13,25 +13,27 @@ namespace {
 struct PauseEvent {
     std::string name;
     std::function<void(Game&)> act;
+    bool paused;
 };
 
 TEST(IdleTimer, FollowsThePauseThroughEveryWayOfSettingIt) {
     const PauseEvent events[] = {
-        {"Space pauses", [](Game& g) { g.form.Form_KeyDown(Key::Space, 0); }},
-        {"Pause resumes", [](Game& g) { g.form.Form_KeyDown(Key::Pause, 0); }},
-        {"minimising pauses", [](Game& g) { g.window.minimise(); }},
-        {"restoring keeps the pause", [](Game& g) { g.window.restore(); }},
-        {"a letter resumes", [](Game& g) { g.form.Form_KeyDown(Key::Letter('A'), 0); }},
-        {"Pause pauses", [](Game& g) { g.form.Form_KeyDown(Key::Pause, 0); }},
-        {"a press resumes", [](Game& g) { g.form.Form_MouseDown(1, 0, 500, 100); }},
-        {"Space pauses again", [](Game& g) { g.form.Form_KeyDown(Key::Space, 0); }},
-        {"an arrow resumes", [](Game& g) { g.form.Form_KeyDown(Key::Down, 0); }},
+        {"Space pauses", [](Game& g) { g.form.Form_KeyDown(Key::Space, 0); }, true},
+        {"Pause resumes", [](Game& g) { g.form.Form_KeyDown(Key::Pause, 0); }, false},
+        {"minimising pauses", [](Game& g) { g.window.minimise(); }, true},
+        {"restoring keeps the pause", [](Game& g) { g.window.restore(); }, true},
+        {"a letter resumes", [](Game& g) { g.form.Form_KeyDown(Key::Letter('A'), 0); }, false},
+        {"Pause pauses", [](Game& g) { g.form.Form_KeyDown(Key::Pause, 0); }, true},
+        {"a press resumes", [](Game& g) { g.form.Form_MouseDown(1, 0, 500, 100); }, false},
+        {"Space pauses again", [](Game& g) { g.form.Form_KeyDown(Key::Space, 0); }, true},
+        {"an arrow resumes", [](Game& g) { g.form.Form_KeyDown(Key::Down, 0); }, false},
     };
     Game g;
     ASSERT_FALSE(g.form.Timer1.idle());
     for (const PauseEvent& e : events) {
         e.act(g);
-        EXPECT_EQ(g.form.Timer1.idle(), g.m().Paused != 0) << e.name;
+        EXPECT_EQ(g.m().Paused != 0, e.paused) << e.name;
+        EXPECT_EQ(g.form.Timer1.idle(), e.paused) << e.name;
     }
 }
 

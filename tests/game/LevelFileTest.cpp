@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "game/LevelFile.h"
-#include "support/Game.h"
+#include "game/TestHelpers.h"
 
 namespace worm::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A map with walls on the given cells (row, column, from 0), every other cell free.
 const std::string Empty = MapWith({});
 // Walls round the worm's start, which begins at row 9, columns 1 to 10, head
 // at column 10, heading right: behind its tail, above and below it, and one

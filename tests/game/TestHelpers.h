@@ -6,12 +6,22 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "rules/LevelMaps.h"
 #include "support/Game.h"
 
 namespace worm::testing {
+
+// A map with walls on the given cells (row, column, from 0), every other cell free.
+inline std::string MapWith(std::initializer_list<std::pair<int, int>> walls) {
+    std::string map(MapLength, '0');
+    for (const auto& [row, column] : walls) map[static_cast<size_t>(row * MapCols + column)] = '1';
+    return map;
+}
 
 // A draw u for which scale * u + offset comes out as near to `want` as double
 // arithmetic allows, the way the game computes positions and colours from a

@@ -35,15 +35,17 @@ TEST(Tick, WhilePausedChangesNothingAndTheNextTickJudgesAgainstTheLastApplied) {
     EXPECT_TRUE(g.window.messages.empty());
 }
 
+// Which request is a reversal is AppliedDirection's table; the tick judges
+// against the last applied direction, stores what it applied in both, and
+// moves the head that way.
 TEST(Tick, ReversalOfTheLastAppliedDirectionIsReplacedByIt) {
     const struct {
         int16_t last, requested, applied;
     } cases[] = {
-        {Right, Left, Right},  {Left, Right, Left}, {Up, Down, Up},      {Down, Up, Down},
-        {Right, Right, Right}, {Right, Up, Up},     {Right, Down, Down}, {Left, Left, Left},
-        {Left, Up, Up},        {Left, Down, Down},  {Up, Up, Up},        {Up, Left, Left},
-        {Up, Right, Right},    {Down, Down, Down},  {Down, Left, Left},  {Down, Right, Right},
-        {0, Left, Left},       {0, Right, Right},   {0, Up, Up},         {0, Down, Down},
+        {Right, Left, Right},
+        {Up, Down, Up},
+        {Right, Up, Up},
+        {0, Down, Down},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "last " << c.last << " requested " << c.requested);

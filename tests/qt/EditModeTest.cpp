@@ -9,6 +9,7 @@
 
 #include "game/Form1.h"
 #include "qt/EditorClick.h"
+#include "qt/Helpers.h"
 #include "qt/QtWindow.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
@@ -16,13 +17,6 @@
 
 namespace worm::testing {
 namespace {
-
-std::string ColourName(uint32_t c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c)).name().toStdString();
-}
-
-// Generous: the machines are shared.
-constexpr int EditPatience = 10000;
 
 // The real window offscreen, started as `worm --edit` starts it.
 class QtEditMode : public ::testing::Test {
@@ -67,7 +61,7 @@ TEST_F(QtEditMode, TheTimerStaysStillUntilReturnStartsTheGame) {
     QTest::keyClick(widget().windowHandle(), Qt::Key_Return);
     EXPECT_TRUE(widget().command1.isHidden());
     EXPECT_TRUE(window.ticking());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Head() != start; }, EditPatience));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Head() != start; }, Patience));
     EXPECT_EQ(Head(), std::make_pair(start.first, start.second + 1));
 }
 
@@ -75,10 +69,10 @@ TEST_F(QtEditMode, ClicksToggleWallsAndTheExportIsTheGrid) {
     form.Form_Load();
     for (const auto& [row, column] : {std::pair{2, 3}, {9, 20}, {15, 28}, {0, 29}, {9, 20}})
         ClickOnCell(row, column);
-    EXPECT_EQ(PixelOfCell(2, 3), ColourName(WallColour));
-    EXPECT_EQ(PixelOfCell(15, 28), ColourName(WallColour));
-    EXPECT_EQ(PixelOfCell(0, 29), ColourName(WallColour));
-    EXPECT_NE(PixelOfCell(9, 20), ColourName(WallColour));  // clicked twice
+    EXPECT_EQ(PixelOfCell(2, 3), Name(WallColour));
+    EXPECT_EQ(PixelOfCell(15, 28), Name(WallColour));
+    EXPECT_EQ(PixelOfCell(0, 29), Name(WallColour));
+    EXPECT_NE(PixelOfCell(9, 20), Name(WallColour));  // clicked twice
 
     QTest::mouseClick(&widget().command1, Qt::LeftButton);
     std::string grid(MapLength, '0');

@@ -13,6 +13,7 @@
 #include "game/Form1.h"
 #include "platform/KeyCodes.h"
 #include "qt/EditorClick.h"
+#include "qt/Helpers.h"
 #include "qt/QtWindow.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
@@ -30,16 +31,11 @@ inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" 
 namespace worm::testing {
 namespace {
 
-std::string Name(const QColor& c) { return c.name().toStdString(); }
-std::string Name(uint32_t c) { return Name(QColor(RedOf(c), GreenOf(c), BlueOf(c))); }
 std::string PixelAt(const QImage& image, int x, int y) { return Name(image.pixelColor(x, y)); }
 
 // The middle of a grid cell on screen (rows and columns from 0): wall squares
 // and the worm's and food's figures all have it.
 QPoint CellCentre(int row, int column) { return {column * 20 + 10, row * 20 + 24}; }
-
-// Generous: the machines are shared.
-constexpr int Patience = 10000;
 
 // The real window on the offscreen platform, with a clock that moves 0.02 s
 // a reading, so a fly-in frame handles events a few times.

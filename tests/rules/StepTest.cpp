@@ -55,16 +55,29 @@ TEST(NextCell, StepsOneCellAndWrapsAtEveryEdge) {
 
 TEST(AppliedDirection, AReversalKeepsTheLastDirectionAndAnythingElseGoes) {
     const struct {
-        int16_t requested, last, applied;
+        int16_t last, requested, applied;
     } cases[] = {
-        {Left, Right, Right},
-        {Right, Left, Left},
-        {Down, Up, Up},
-        {Up, Down, Down},
-        {Up, Right, Up},
+        {Right, Left, Right},
+        {Left, Right, Left},
+        {Up, Down, Up},
+        {Down, Up, Down},
         {Right, Right, Right},
+        {Right, Up, Up},
+        {Right, Down, Down},
+        {Left, Left, Left},
+        {Left, Up, Up},
+        {Left, Down, Down},
+        {Up, Up, Up},
+        {Up, Left, Left},
+        {Up, Right, Right},
+        {Down, Down, Down},
+        {Down, Left, Left},
+        {Down, Right, Right},
         // Before the first step of a level nothing counts as a reversal.
-        {Left, 0, Left},
+        {0, Left, Left},
+        {0, Right, Right},
+        {0, Up, Up},
+        {0, Down, Down},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AppliedDirection(c.requested, c.last), c.applied)

@@ -98,7 +98,6 @@ std::string QtRun::checkWindowMirrors() {
 std::string QtRun::checkOutside(const Action& a, const Before& before) {
     const Module1& m = form_.state;
     std::string why = CheckInvariants(form_);
-    if (why.empty()) why = CheckChain(m);
     if (why.empty()) why = CheckLevelAndPace(form_);
     if (!why.empty()) return why;
     const std::string caption =

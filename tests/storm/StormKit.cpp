@@ -60,12 +60,6 @@ extern "C" void OnDeadlySignal(int signal) {
     std::raise(signal);
 }
 
-bool Adjacent(const Module1& m, Cell a, Cell b) {
-    for (int d = Left; d <= Down; ++d)
-        if (NextCell(m, a, d) == b) return true;
-    return false;
-}
-
 }  // namespace
 
 int Dice::keyCode() {
@@ -142,18 +136,6 @@ int32_t IntervalFor(int bonus) {
     int32_t ms = 300;
     for (int wraps = bonus / 110; wraps > 0 && ms > 0; --wraps) ms = HalveInterval(ms);
     return ms;
-}
-
-std::string CheckChain(const Module1& m) {
-    const WormTable& seg = m.Segments;
-    const int n = seg.n();
-    auto cell = [&](int i) { return SegmentCell(seg, i); };
-    for (int i = 1; i + 1 < n; ++i)
-        if (!Adjacent(m, cell(i), cell(i + 1)))
-            return "segments " + std::to_string(i) + " and " + std::to_string(i + 1) + " are apart";
-    if (!Adjacent(m, cell(n - 1), cell(n)) && cell(n - 1) != cell(n) && cell(1) != cell(n))
-        return "the tail is apart from the worm";
-    return {};
 }
 
 std::string CheckLevelAndPace(const Form1& form) {

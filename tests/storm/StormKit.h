@@ -61,12 +61,10 @@ long EnvNumber(const char* name, long otherwise);
 // The interval after the wraps that a Bonus implies: 300 halved once per 110 points.
 int32_t IntervalFor(int bonus);
 
-// The worm is one chain of neighbouring cells; only its last column may stand
-// on the cell before it (the tick after growth) or on the head (growth itself).
-std::string CheckChain(const Module1& m);
-
 // The level and the pace follow the Bonus: level Bonus / 10 of the eleven,
-// and the interval halved at every wrap.
+// and the interval halved at every wrap. Only a storm's game earns its Bonus
+// from the start on the built-in maps; the headless tests jump to a level or
+// play their own maps, so this stays out of CheckInvariants.
 std::string CheckLevelAndPace(const Form1& form);
 
 // A level change has just ended: the worm starts again at the start

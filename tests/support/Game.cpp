@@ -59,10 +59,4 @@ int WallsOfMap(int level) {
     return static_cast<int>(std::count(map.begin(), map.end(), '1'));
 }
 
-std::string MapWith(std::initializer_list<std::pair<int, int>> walls) {
-    std::string map(MapLength, '0');
-    for (const auto& [row, column] : walls) map[static_cast<size_t>(row * MapCols + column)] = '1';
-    return map;
-}
-
 }  // namespace worm::testing

@@ -43,9 +43,6 @@ int AddWall(Game& g, int row, int col);
 // The number of walls in built-in map `level`.
 int WallsOfMap(int level);
 
-// A map string with walls on the given wall-grid cells (row, col) and no others.
-std::string MapWith(std::initializer_list<std::pair<int, int>> walls);
-
 // Moves the food to the 1-based cell (row, col) without drawing anything.
 void PutFood(Form1& form, int row, int col);
 void PutFood(Game& g, int row, int col);

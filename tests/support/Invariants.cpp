@@ -12,6 +12,26 @@ namespace {
 
 std::string Fail(const std::ostream& s) { return static_cast<const std::ostringstream&>(s).str(); }
 
+bool Adjacent(const Module1& m, Cell a, Cell b) {
+    for (int d = Left; d <= Down; ++d)
+        if (NextCell(m, a, d) == b) return true;
+    return false;
+}
+
+// The worm is one chain of neighbouring cells; only its last column may stand
+// on the cell before it (the tick after growth) or on the head (growth itself).
+std::string CheckChain(const Module1& m) {
+    const WormTable& seg = m.Segments;
+    const int n = seg.n();
+    auto cell = [&](int i) { return SegmentCell(seg, i); };
+    for (int i = 1; i + 1 < n; ++i)
+        if (!Adjacent(m, cell(i), cell(i + 1)))
+            return "segments " + std::to_string(i) + " and " + std::to_string(i + 1) + " are apart";
+    if (!Adjacent(m, cell(n - 1), cell(n)) && cell(n - 1) != cell(n) && cell(1) != cell(n))
+        return "the tail is apart from the worm";
+    return {};
+}
+
 }  // namespace
 
 std::string CheckInvariants(const Form1& form) {
@@ -38,6 +58,7 @@ std::string CheckInvariants(const Form1& form) {
         if (s.fillColour() != want)
             return Fail(why << "shape of column " << i << " has the wrong colour");
     }
+    if (std::string chain = CheckChain(m); !chain.empty()) return chain;
     if (static_cast<int>(numbers.size()) != n || form.Shape1.count() != n)
         return Fail(why << "shape numbers are not a permutation of 1 to " << n
                         << " with exactly those copies");
