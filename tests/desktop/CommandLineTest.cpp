@@ -145,7 +145,8 @@ TEST(CommandLine, LevelsAndEditReachTheGameAndABadFileStopsWithTwo) {
         "worm: " + Std(bad) + ":2: 1 character; a map has 540, its 18 rows of 30 on one line\n");
 
     const std::string help = Std(ParseCommandLine({"worm", "--help"}).out);
-    for (const char* shown : {"--edit", "--levels <file>", "Return starts the game", "Exit status:"})
+    for (const char* shown :
+         {"--edit", "--levels <file>", "Return starts the game", "Exit status:"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown << " missing from:\n" << help;
 }
 
