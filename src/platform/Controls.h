@@ -4,7 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "Shape.h"
+#include "Box.h"
+#include "Surface.h"
 
 namespace worm {
 

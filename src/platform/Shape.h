@@ -2,37 +2,13 @@
 
 #include <cstdint>
 
+#include "Box.h"
+#include "Colour.h"
+#include "Surface.h"
+
 namespace worm {
 
-// A box in client-area pixels: real numbers, origin top left, y downwards.
-struct Box {
-    double left = 0;
-    double top = 0;
-    double width = 0;
-    double height = 0;
-
-    bool empty() const { return width <= 0 || height <= 0; }
-    bool operator==(const Box&) const = default;
-};
-
-// The window as retained content sees it: told which areas to draw again.
-class Surface {
-public:
-    virtual ~Surface() = default;
-    virtual void invalidate(const Box& area) = 0;
-    virtual void controlsChanged() = 0;
-};
-
 enum class ShapeKind { Rectangle, RoundedSquare, Circle };
-
-// Colours are 0x00BBGGRR.
-constexpr uint32_t Rgb(int red, int green, int blue) {
-    return static_cast<uint32_t>(red) | static_cast<uint32_t>(green) << 8 |
-           static_cast<uint32_t>(blue) << 16;
-}
-constexpr int RedOf(uint32_t colour) { return static_cast<int>(colour & 0xFF); }
-constexpr int GreenOf(uint32_t colour) { return static_cast<int>(colour >> 8 & 0xFF); }
-constexpr int BlueOf(uint32_t colour) { return static_cast<int>(colour >> 16 & 0xFF); }
 
 // One retained figure. The game only sets properties; the window draws it and
 // is told which areas changed, so it repaints nothing else.

@@ -43,6 +43,29 @@ std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model) {
     return box;
 }
 
+void MirrorButton(QPushButton& button, const PushButton& model) {
+    const QRect g = Snapped(model.box());
+    const QString caption = QString::fromStdString(model.caption());
+    if (button.geometry() != g || button.text() != caption) {
+        button.setGeometry(g);
+        button.setText(caption);
+        button.setFont(FittingFont(button, caption));
+    }
+    // Qt keeps an inactive window's focus on a button it hides, and the
+    // first Space of the game would click it: the focus goes to the form.
+    QWidget* form = button.window();
+    if (!model.visible() && form->focusWidget() == &button) form->setFocus();
+    button.setVisible(model.visible());
+}
+
+void MirrorTextBox(QPlainTextEdit& box, const TextBox& model) {
+    // The stored text follows what the player types, so this writes the
+    // box only when the game has set a new text.
+    const QString text = QString::fromStdString(model.text());
+    if (box.toPlainText() != text) box.setPlainText(text);
+    box.setVisible(model.visible());
+}
+
 }  // namespace worm
 
 // The meta-object code here rather than in a file of its own, which would

@@ -17,4 +17,8 @@ QFont FittingFont(const QPushButton& button, const QString& caption);
 // text box's text.
 std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model);
 
+// The game's button and text box shown as their widgets are.
+void MirrorButton(QPushButton& button, const PushButton& model);
+void MirrorTextBox(QPlainTextEdit& box, const TextBox& model);
+
 }  // namespace worm

@@ -2,57 +2,57 @@
 
 #include <QKeyEvent>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "platform/KeyCodes.h"
 
 namespace worm {
 
+namespace {
+
+// Qt's keys that have a code of their own, and whether the game acts on the
+// code: it steers, pauses or closes on it.
+struct NamedKey {
+    int qt;
+    int16_t code;
+    bool actedOn;
+};
+
+constexpr NamedKey NamedKeys[] = {
+    {Qt::Key_Backspace, Key::Backspace, false},
+    {Qt::Key_Tab, Key::Tab, false},
+    {Qt::Key_Return, Key::Enter, false},
+    {Qt::Key_Enter, Key::Enter, false},
+    {Qt::Key_Shift, Key::Shift, false},
+    {Qt::Key_Control, Key::Control, false},
+    {Qt::Key_Alt, Key::Alt, false},
+    {Qt::Key_Pause, Key::Pause, true},
+    {Qt::Key_Escape, Key::Esc, true},
+    {Qt::Key_Space, Key::Space, true},
+    {Qt::Key_PageUp, Key::PageUp, false},
+    {Qt::Key_PageDown, Key::PageDown, false},
+    {Qt::Key_End, Key::End, false},
+    {Qt::Key_Home, Key::Home, false},
+    {Qt::Key_Left, Key::Left, true},
+    {Qt::Key_Up, Key::Up, true},
+    {Qt::Key_Right, Key::Right, true},
+    {Qt::Key_Down, Key::Down, true},
+    {Qt::Key_Insert, Key::Insert, false},
+    {Qt::Key_Delete, Key::Delete, false},
+};
+
+bool ActedOn(int16_t code) {
+    return std::any_of(std::begin(NamedKeys), std::end(NamedKeys),
+                       [code](const NamedKey& k) { return k.actedOn && k.code == code; });
+}
+
+}  // namespace
+
 int16_t GameKeyCode(const QKeyEvent& event) {
     const int key = event.key();
-    switch (key) {
-        case Qt::Key_Backspace:
-            return Key::Backspace;
-        case Qt::Key_Tab:
-            return Key::Tab;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return Key::Enter;
-        case Qt::Key_Shift:
-            return Key::Shift;
-        case Qt::Key_Control:
-            return Key::Control;
-        case Qt::Key_Alt:
-            return Key::Alt;
-        case Qt::Key_Pause:
-            return Key::Pause;
-        case Qt::Key_Escape:
-            return Key::Esc;
-        case Qt::Key_Space:
-            return Key::Space;
-        case Qt::Key_PageUp:
-            return Key::PageUp;
-        case Qt::Key_PageDown:
-            return Key::PageDown;
-        case Qt::Key_End:
-            return Key::End;
-        case Qt::Key_Home:
-            return Key::Home;
-        case Qt::Key_Left:
-            return Key::Left;
-        case Qt::Key_Up:
-            return Key::Up;
-        case Qt::Key_Right:
-            return Key::Right;
-        case Qt::Key_Down:
-            return Key::Down;
-        case Qt::Key_Insert:
-            return Key::Insert;
-        case Qt::Key_Delete:
-            return Key::Delete;
-        default:
-            break;
-    }
+    for (const NamedKey& named : NamedKeys)
+        if (named.qt == key) return named.code;
     // Qt's codes for digits and letters are their characters', letters upper case.
     if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
         return static_cast<int16_t>(key);
@@ -61,18 +61,7 @@ int16_t GameKeyCode(const QKeyEvent& event) {
     // game acts on (on X11 "%" would otherwise read as the left arrow).
     const auto native = static_cast<int16_t>(
         std::min<quint32>(event.nativeVirtualKey(), std::numeric_limits<int16_t>::max()));
-    switch (native) {
-        case Key::Pause:
-        case Key::Esc:
-        case Key::Space:
-        case Key::Left:
-        case Key::Up:
-        case Key::Right:
-        case Key::Down:
-            return 0;
-        default:
-            return native;
-    }
+    return ActedOn(native) ? 0 : native;
 }
 
 int16_t GameButton(Qt::MouseButton button) {

@@ -77,14 +77,8 @@ void FormWidget::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-QtWindow::QtWindow() : widget_(std::make_unique<FormWidget>(*this)) {
-    alarm_.setTimerType(Qt::PreciseTimer);
-    connect(&alarm_, &QTimer::timeout, this, [this] {
-        // After the wait for the first tick, one ring every interval.
-        if (alarm_.interval() != beat_.interval()) alarm_.setInterval(beat_.interval());
-        if (beat_.fire()) tick();
-    });
-    sinceStart_.start();
+QtWindow::QtWindow()
+    : widget_(std::make_unique<FormWidget>(*this)), fitting_(*widget_), alarm_([this] { tick(); }) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&widget_->command1, &QPushButton::clicked, this, [this] {
@@ -116,54 +110,21 @@ int QtWindow::clientHeight() const { return widget_->height(); }
 void QtWindow::setClientSize(int width, int height) { widget_->setFixedSize(width, height); }
 
 void QtWindow::setMinimumClientSize(int width, int height) {
-    minimumClient_ = QSize(width, height);
+    fitting_.setMinimumClient(QSize(width, height));
 }
 
-void QtWindow::setOuterHeight(int twips) {
-    outer_.setHeight(PixelsFromTwips(twips));
-    fitToOuter();
-}
+void QtWindow::setOuterHeight(int twips) { fitting_.setOuterHeight(PixelsFromTwips(twips)); }
 
-void QtWindow::setOuterWidth(int twips) {
-    outer_.setWidth(PixelsFromTwips(twips));
-    fitToOuter();
-}
+void QtWindow::setOuterWidth(int twips) { fitting_.setOuterWidth(PixelsFromTwips(twips)); }
 
-// The client area is the outer size less the decorations, but never smaller
-// than the game's layout: thick decorations make the window larger instead.
-void QtWindow::fitToOuter() {
-    QSize client = widget_->size();
-    if (outer_.height() > 0)
-        client.setHeight(
-            std::max(minimumClient_.height(), outer_.height() - frame_.top() - frame_.bottom()));
-    if (outer_.width() > 0)
-        client.setWidth(
-            std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
-    if (widget_->minimumSize() != client || widget_->maximumSize() != client ||
-        widget_->size() != client)
-        widget_->setFixedSize(client);
-}
-
-void QtWindow::followFrame() {
-    const QWindow* handle = widget_->windowHandle();
-    if (handle == nullptr || !widget_->isVisible()) return;
-    // No margins yet means the manager has not framed the window yet; the
-    // extents it announced before mapping stand until it has. A frame smaller
-    // than the window (i3 makes a 10 by 10 one before it places it) gives
-    // negative margins: not settled either.
-    const QMargins margins = handle->frameMargins();
-    if (margins.isNull() || margins == frame_) return;
-    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
-        return;
-    frame_ = margins;
-    fitToOuter();
-}
+void QtWindow::followFrame() { fitting_.followFrame(); }
 
 void QtWindow::show() {
     if (widget_->isVisible() || closed_) return;
     // Known before mapping, the frame lets the window open at its final size.
     widget_->winId();
-    if (const auto extents = RequestFrameExtents(*widget_->windowHandle())) frame_ = *extents;
+    if (const auto extents = RequestFrameExtents(*widget_->windowHandle()))
+        fitting_.setFrame(*extents);
     WatchForDestruction(*widget_, [this] { widget_->close(); });
     // A window manager places the window itself, and a window that never moves
     // itself never lands where the manager has not yet settled it. With none,
@@ -171,7 +132,7 @@ void QtWindow::show() {
     if (const QScreen* screen = QGuiApplication::primaryScreen();
         screen && !ManagerPlacesWindows()) {
         const QRect area = screen->availableGeometry();
-        const QSize outer = widget_->size().grownBy(frame_);
+        const QSize outer = widget_->size().grownBy(fitting_.frame());
         widget_->move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
     }
     widget_->show();
@@ -182,7 +143,6 @@ void QtWindow::close() { widget_->close(); }
 
 void QtWindow::markClosed() {
     closed_ = true;
-    beat_.stop();
     alarm_.stop();
     wake_.stop();
     // A close of the window behind the game-over box is the player's request
@@ -221,45 +181,16 @@ void QtWindow::invalidate(const Box& area) {
 }
 
 void QtWindow::controlsChanged() {
-    if (const PushButton* b = scene_.button) {
-        const QRect g = Snapped(b->box());
-        const QString caption = QString::fromStdString(b->caption());
-        if (widget_->command1.geometry() != g || widget_->command1.text() != caption) {
-            widget_->command1.setGeometry(g);
-            widget_->command1.setText(caption);
-            widget_->command1.setFont(FittingFont(widget_->command1, caption));
-        }
-        // Qt keeps an inactive window's focus on a button it hides, and the
-        // first Space of the game would click it: the focus goes to the form.
-        if (!b->visible() && widget_->focusWidget() == &widget_->command1) widget_->setFocus();
-        widget_->command1.setVisible(b->visible());
-    }
-    if (const TextBox* t = scene_.textBox; t != nullptr && (t->visible() || widget_->text1)) {
-        QPlainTextEdit& box = textBox();
-        // The stored text follows what the player types, so this writes the
-        // box only when the game has set a new text.
-        const QString text = QString::fromStdString(t->text());
-        if (box.toPlainText() != text) box.setPlainText(text);
-        box.setVisible(t->visible());
-    }
-    syncTimer();
+    if (const PushButton* b = scene_.button) MirrorButton(widget_->command1, *b);
+    if (const TextBox* t = scene_.textBox; t != nullptr && (t->visible() || widget_->text1))
+        MirrorTextBox(textBox(), *t);
+    if (const Timer* t = scene_.timer) alarm_.follow(*t);
 }
 
 void QtWindow::tick() {
     if (handlers_ == nullptr || closed_) return;
     ++ticksDelivered_;
     handlers_->Timer1_Timer();
-}
-
-void QtWindow::syncTimer() {
-    // Armed only when the beat changes: in between, Qt's periodic timer keeps
-    // the rhythm more finely than waits in whole milliseconds would.
-    const Timer* t = scene_.timer;
-    if (t == nullptr || !beat_.follow(t->interval(), t->idle())) return;
-    if (const std::optional<int64_t> wait = beat_.untilNext())
-        alarm_.start(static_cast<int>(*wait));
-    else
-        alarm_.stop();
 }
 
 QPlainTextEdit& QtWindow::textBox() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
 #include <QPlainTextEdit>
@@ -9,8 +8,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/BeatTimer.h"
 #include "platform/Window.h"
+#include "qt/FrameFitting.h"
+#include "qt/TickAlarm.h"
 
 namespace worm {
 
@@ -40,8 +40,8 @@ private:
     QtWindow& owner_;
 };
 
-// The game's window on Qt 6: its size on the desktop, its events passed to
-// the game's handlers, the beat timer's ticks, and the controls mirrored.
+// The game's window on Qt 6: what the game asks of its window, and the
+// window's events passed to the game's handlers.
 class QtWindow final : public QObject, public Window {
     Q_OBJECT
 
@@ -76,27 +76,21 @@ public:
     void followFrame();
     // Whether the tick's timer is armed, and the ticks it has delivered: what
     // shows that a paused or closed game does not tick, without waiting.
-    bool ticking() const { return alarm_.isActive(); }
+    bool ticking() const { return alarm_.armed(); }
     long ticksDelivered() const { return ticksDelivered_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void syncTimer();
-    void fitToOuter();
     void tick();
     QRect crashArea() const;
 
     std::unique_ptr<FormWidget> widget_;
-    QSize outer_;                 // the outer size the game asked for, in pixels
-    QSize minimumClient_;         // what the game's layout needs
-    QMargins frame_;              // the decorations, as last known
+    FrameFitting fitting_;
     QMessageBox* box_ = nullptr;  // the game-over box while it is up
-    QElapsedTimer sinceStart_;
-    BeatTimer beat_{[this] { return sinceStart_.elapsed(); }};
-    QTimer alarm_;  // rings when the beat's ticks fall due
-    QTimer wake_;
+    TickAlarm alarm_;
+    QTimer wake_;  // ends a frame's wait for events
     Scene scene_;
     FormEvents* handlers_ = nullptr;
     bool closed_ = false;

@@ -14,9 +14,4 @@ std::optional<Cell> EditorCell(const Module1& m, float x, float Y, double client
     return Cell{row, column};
 }
 
-Point EditorPoint(const Module1& m, int r, int c, double clientWidth, double clientHeight) {
-    return {EditorOrigin + (c + 0.5) * (clientWidth - EditorWidthMargin) / m.FieldCols,
-            EditorOrigin + (r + 0.5) * (clientHeight - EditorHeightMargin) / m.FieldRows};
-}
-
 }  // namespace worm

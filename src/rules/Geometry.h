@@ -47,11 +47,4 @@ constexpr double EditorWidthMargin = 10;
 std::optional<Cell> EditorCell(const Module1& m, float x, float Y, double clientWidth,
                                double clientHeight);
 
-// A pointer position in the middle of grid cell (r, c): where a click toggles it.
-struct Point {
-    double x = 0;
-    double y = 0;
-};
-Point EditorPoint(const Module1& m, int r, int c, double clientWidth, double clientHeight);
-
 }  // namespace worm

@@ -20,15 +20,18 @@ inline int16_t ClampToInt16(double v) {
     return static_cast<int16_t>(v);
 }
 
-// Nearest integer, a tie going to the even one.
-inline int16_t RoundToInt16(double v) { return ClampToInt16(std::nearbyint(v)); }
+// Nearest integer, a tie going to the even one: nearbyint in the default
+// rounding mode, which nothing in the program changes.
+inline double RoundHalfToEven(double v) { return std::nearbyint(v); }
+
+inline int16_t RoundToInt16(double v) { return ClampToInt16(RoundHalfToEven(v)); }
 
 inline int16_t FloorToInt16(double v) { return ClampToInt16(std::floor(v)); }
 
 // A product or sum of 16-bit values stored back in 16 bits.
 inline int16_t Int16(long v) { return ClampToInt16(static_cast<double>(v)); }
 
-inline int32_t HalveInterval(int32_t ms) { return static_cast<int32_t>(std::nearbyint(ms / 2.0)); }
+inline int32_t HalveInterval(int32_t ms) { return static_cast<int32_t>(RoundHalfToEven(ms / 2.0)); }
 
 // A number with a sign position in front: a blank when not negative.
 inline std::string WithSignPosition(int v) {

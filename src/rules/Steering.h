@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Module1.h"
+#include "Direction.h"
 
 namespace worm {
 

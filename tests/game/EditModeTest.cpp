@@ -7,6 +7,7 @@
 #include "platform/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
+#include "support/EditorPoint.h"
 #include "support/Game.h"
 
 namespace worm::testing {

@@ -9,6 +9,7 @@
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "rules/Numbers.h"
+#include "support/EditorPoint.h"
 #include "support/Game.h"
 
 namespace worm::testing {

@@ -10,6 +10,7 @@
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "support/Autopilot.h"
+#include "support/EditorPoint.h"
 
 namespace worm::testing {
 namespace {

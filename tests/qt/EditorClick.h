@@ -5,6 +5,7 @@
 #include "game/Form1.h"
 #include "qt/QtWindow.h"
 #include "rules/Geometry.h"
+#include "support/EditorPoint.h"
 
 namespace worm::testing {
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "rules/Geometry.h"
+#include "support/EditorPoint.h"
 
 namespace worm::testing {
 namespace {

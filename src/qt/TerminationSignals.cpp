@@ -1,0 +1,62 @@
+#include "qt/TerminationSignals.h"
+
+#include <QApplication>
+#include <QtGlobal>
+
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <csignal>
+#endif
+
+namespace worm {
+
+#if defined(Q_OS_UNIX)
+
+namespace {
+
+// The handler only wakes the event loop, through a pipe it may write to.
+int wakeUp[2] = {-1, -1};
+
+void RequestClose(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(wakeUp[1], &byte, 1);
+}
+
+// pipe2 would do this in one call, but only on Linux.
+bool OpenWakeUpPipe() {
+    if (::pipe(wakeUp) != 0) return false;
+    for (const int fd : wakeUp) {
+        ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    return true;
+}
+
+}  // namespace
+
+void CloseOnTermination(QApplication& app) {
+    if (!OpenWakeUpPipe()) return;
+    auto* notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte;
+        while (::read(wakeUp[0], &byte, 1) > 0) {
+        }
+        QApplication::closeAllWindows();
+    });
+    struct sigaction action {};
+    action.sa_handler = RequestClose;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+#else
+
+void CloseOnTermination(QApplication&) {}
+
+#endif
+
+}  // namespace worm

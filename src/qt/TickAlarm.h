@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+#include "platform/BeatTimer.h"
+#include "platform/Controls.h"
+
+namespace worm {
+
+// Rings the game's tick on the beat of its timer control: asleep while the
+// timer is idle, and after a pause on the beat it would have kept.
+class TickAlarm final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TickAlarm(std::function<void()> ring);
+
+    // Takes up the timer's interval and idleness; arms the alarm only when
+    // the beat changes.
+    void follow(const Timer& timer);
+    void stop();
+    bool armed() const { return alarm_.isActive(); }
+
+private:
+    std::function<void()> ring_;
+    QElapsedTimer sinceStart_;
+    BeatTimer beat_{[this] { return sinceStart_.elapsed(); }};
+    QTimer alarm_;
+};
+
+}  // namespace worm
