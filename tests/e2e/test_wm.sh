@@ -46,15 +46,28 @@ frame=$(xprop -id "$WIN" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ' ')
 log "$WM draws a frame of $frame (left, right, top, bottom)"
 IFS=, read -r _ _ frame_top _ <<<"$frame"
 
-# The size and place hold: same client size, the same place as before the request (when
-# PLACE holds one), the title bar on the screen, normal state.
+# outer_geometry ID: the window's "x y width height" on the screen with the frame the
+# manager reports round it (none under i3). The game keeps its outer size: a manager
+# that changes its decorations (fluxbox drops the border on a maximise request) gets a
+# client area that grows or shrinks by as much.
+outer_geometry() {
+    local x y w h l=0 r=0 t=0 b=0 extents
+    read -r x y w h < <(client_geometry "$1")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ' ')
+    [ -z "$extents" ] || IFS=, read -r l r t b <<<"$extents"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+read -r _ _ outer_width outer_height < <(outer_geometry "$WIN")
+
+# The size and place hold: the same outer size as at first, the same place as before the
+# request (when PLACE holds one), the title bar on the screen, normal state.
 PLACE=
 expect_size() {
     local what=$1 x y w h state
-    read -r x y w h < <(client_geometry "$WIN")
-    [ "$w" -eq "$width" ] && [ "$h" -eq "$height" ] ||
-        fail "after $what the client area is ${w}x$h, not ${width}x$height as at first"
-    [ $((y - frame_top)) -ge 0 ] && [ "$x" -ge 0 ] ||
+    read -r x y w h < <(outer_geometry "$WIN")
+    [ "$w" -eq "$outer_width" ] && [ "$h" -eq "$outer_height" ] ||
+        fail "after $what the window is ${w}x$h, not ${outer_width}x$outer_height as at first"
+    [ "$y" -ge 0 ] && [ "$x" -ge 0 ] ||
         fail "after $what the window sits at $x,$y with its title bar off the screen"
     [ -z "$PLACE" ] || [ "$PLACE" = "$x,$y" ] ||
         fail "after $what the window sits at $x,$y, not at $PLACE where it was"
@@ -92,7 +105,7 @@ settle "the drag"
 expect_size "a slow drag of the border"
 
 log "maximise by request, by a double click on the title, and fullscreen"
-read -r x y _ < <(client_geometry "$WIN")
+read -r x y _ < <(outer_geometry "$WIN")
 PLACE=$x,$y
 wmctrl -i -r "$WIN" -b add,maximized_vert,maximized_horz
 settle "the maximise request"
