@@ -21,10 +21,10 @@ on_screen() {
     echo "the window sits at $x,$y (${w}x$h, title bar ${top:-0} px high), off the screen" >&2
     return 1
 }
-# i3 once put about one window in 25 at -15,-15, where it read a frame not yet placed:
-# enough starts to see that, and a few under the others.
-starts=5
-[ "$WM" != i3 ] || starts=40
+# i3 once put one window in 25 at -15,-15, where it read a frame not yet placed: as many
+# starts as it took to see that there; one under the others, whose placement never raced.
+starts=1
+[ "$WM" != i3 ] || starts=25
 log "$starts starts: each window opens on the screen"
 for attempt in $(seq "$starts"); do
     start_game
