@@ -10,25 +10,17 @@ bare=$(realpath "${2:?usage: $0 WORM BARE_QT}")
 # shellcheck source=tests/support/xsession.sh
 source "$(dirname "$0")/../tests/support/xsession.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/worm-wlmem.XXXXXX")
-weston_pid=
 cleanup() {
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
     x_stop
-    wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
 x_start "$work"
-export XDG_RUNTIME_DIR=$work
-chmod 700 "$work"
-weston --backend=x11-backend.so --use-pixman --socket=wl --width=1024 --height=768 \
-    --idle-time=0 >"$work/weston.log" 2>&1 &
-weston_pid=$!
-for _ in $(seq 150); do [ -S "$work/wl" ] && break; sleep 0.2; done
+x_weston "$work"
 
 # peak PROGRAM: VmHWM of one run, read just before the program is ended.
 peak() {
-    env -u DISPLAY WAYLAND_DISPLAY=wl QT_QPA_PLATFORM=wayland "$1" >/dev/null 2>&1 &
+    env -u DISPLAY QT_QPA_PLATFORM=wayland "$1" >/dev/null 2>&1 &
     local pid=$! kb
     sleep 4
     kb=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")

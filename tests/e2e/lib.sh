@@ -135,6 +135,23 @@ client_geometry() {
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 
+# frame_extents ID: the frame the window manager reports round the window, as "left
+# right top bottom"; zeros where it reports none (i3, or no manager).
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9, ]*$' | tr -d ' ')
+    [ -n "$extents" ] || extents=0,0,0,0
+    tr , ' ' <<<"$extents"
+}
+
+# outer_geometry ID: the window's "x y width height" on the screen, frame included.
+outer_geometry() {
+    local x y w h l r t b
+    read -r x y w h < <(client_geometry "$1")
+    read -r l r t b < <(frame_extents "$1")
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
 # key KEYSYM: one key press and release, then waits until the game has handled it.
 key() {
     xdotool key "$1"

@@ -9,7 +9,6 @@ E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/xsession.sh
 source "$E2E_DIR/../support/xsession.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-wayland.XXXXXX")
-WESTON_PID=
 GAME_PID=
 fail() {
     echo "FAIL: $*" >&2
@@ -18,7 +17,6 @@ fail() {
 cleanup() {
     local rc=$?
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null
     x_stop
     wait 2>/dev/null
     if [ "$rc" -eq 0 ]; then
@@ -42,13 +40,7 @@ for tool in weston Xvfb xdotool import convert; do
 done
 
 x_start "$WORK" || fail "no X server for weston"
-export XDG_RUNTIME_DIR=$WORK
-chmod 700 "$WORK"
-# pixman needs no GPU.
-weston --backend=x11-backend.so --use-pixman --socket=worm --width=1024 --height=768 \
-    --idle-time=0 >"$WORK/weston.log" 2>&1 &
-WESTON_PID=$!
-wait_until 30 "weston to start" test -S "$WORK/worm"
+x_weston "$WORK" || fail "no weston"
 
 # The count of pixels of one colour in a screenshot.
 count() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
@@ -75,7 +67,7 @@ drawn() {
 }
 
 start_game() {
-    env -u DISPLAY WAYLAND_DISPLAY=worm QT_QPA_PLATFORM=wayland "$GAME" >"$WORK/game.log" 2>&1 &
+    env -u DISPLAY QT_QPA_PLATFORM=wayland "$GAME" >"$WORK/game.log" 2>&1 &
     GAME_PID=$!
     wait_until 30 "the game to draw its worm" drawn
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early: $(cat "$WORK/game.log")"

@@ -13,12 +13,11 @@ e2e_init
 
 # The window lies on the screen, its title bar included.
 on_screen() {
-    local x y w h top
-    read -r x y w h < <(client_geometry "$WIN")
-    top=$(xprop -id "$WIN" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | cut -d , -f 3 | tr -d ' ')
-    [ "$x" -ge 0 ] && [ $((y - ${top:-0})) -ge 0 ] && [ $((x + w)) -le 1024 ] &&
-        [ $((y + h)) -le 768 ] && return 0
-    echo "the window sits at $x,$y (${w}x$h, title bar ${top:-0} px high), off the screen" >&2
+    local x y w h
+    read -r x y w h < <(outer_geometry "$WIN")
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] &&
+        return 0
+    echo "the window with its frame sits at $x,$y (${w}x$h), off the screen" >&2
     return 1
 }
 # i3 once put one window in 25 at -15,-15, where it read a frame not yet placed: as many
@@ -42,21 +41,10 @@ read -r width height < <(convert "$first" -format '%w %h\n' info:)
 log "$WM: the first screenshot shows a client area of ${width}x$height"
 [ "$width" -ge 600 ] && [ "$height" -ge 409 ] ||
     fail "the client area ${width}x$height is smaller than the game's 600x409"
-frame=$(xprop -id "$WIN" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ' ')
-log "$WM draws a frame of $frame (left, right, top, bottom)"
-IFS=, read -r _ _ frame_top _ <<<"$frame"
-
-# outer_geometry ID: the window's "x y width height" on the screen with the frame the
-# manager reports round it (none under i3). The game keeps its outer size: a manager
-# that changes its decorations (fluxbox drops the border on a maximise request) gets a
-# client area that grows or shrinks by as much.
-outer_geometry() {
-    local x y w h l=0 r=0 t=0 b=0 extents
-    read -r x y w h < <(client_geometry "$1")
-    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ' ')
-    [ -z "$extents" ] || IFS=, read -r l r t b <<<"$extents"
-    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
-}
+read -r _ _ frame_top _ < <(frame_extents "$WIN")
+log "$WM draws a frame of $(frame_extents "$WIN") (left, right, top, bottom)"
+# The game keeps its outer size: a manager that changes its decorations (fluxbox drops
+# the border on a maximise request) gets a client area that grows or shrinks by as much.
 read -r _ _ outer_width outer_height < <(outer_geometry "$WIN")
 
 # The size and place hold: the same outer size as at first, the same place as before the

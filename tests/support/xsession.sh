@@ -5,11 +5,16 @@
 #   x_start DIR [WM]              starts them, logs into DIR, exports DISPLAY; WM is
 #                                 openbox, xfwm4, i3 or fluxbox;
 #                                 returns 1 (saying why) if either does not come up
-#   x_stop                        ends both; safe to call twice or before x_start
+#   x_weston DIR                  after x_start: a weston Wayland compositor in a window
+#                                 of that X server (pixman, no GPU), its socket "wl" in
+#                                 DIR, which becomes XDG_RUNTIME_DIR; exports
+#                                 WAYLAND_DISPLAY; xdotool and import reach its window
+#   x_stop                        ends them all; safe to call twice or before x_start
 #
-# Sets X_XVFB_PID and X_WM_PID. Waits on conditions, never on durations.
+# Sets X_XVFB_PID, X_WM_PID and X_WESTON_PID. Waits on conditions, never on durations.
 X_XVFB_PID=
 X_WM_PID=
+X_WESTON_PID=
 
 # _x_wait SECONDS COMMAND...: runs COMMAND until it succeeds or time runs out.
 _x_wait() {
@@ -62,7 +67,26 @@ x_start() {
     fi
 }
 
+x_weston() {
+    local dir=$1
+    export XDG_RUNTIME_DIR=$dir
+    chmod 700 "$dir"
+    weston --backend=x11-backend.so --use-pixman --socket=wl --width=1024 --height=768 \
+        --idle-time=0 >"$dir/weston.log" 2>&1 &
+    X_WESTON_PID=$!
+    if ! _x_wait 30 test -S "$dir/wl"; then
+        echo "weston did not start (log: $dir/weston.log)" >&2
+        return 1
+    fi
+    export WAYLAND_DISPLAY=wl
+}
+
 x_stop() {
+    if [ -n "$X_WESTON_PID" ]; then
+        kill "$X_WESTON_PID" 2>/dev/null || true
+        wait "$X_WESTON_PID" 2>/dev/null || true
+        X_WESTON_PID=
+    fi
     if [ -n "$X_WM_PID" ]; then
         pkill -P "$X_WM_PID" 2>/dev/null || true
         kill "$X_WM_PID" 2>/dev/null || true
