@@ -2,9 +2,11 @@
 # worm_check_includes in the top CMakeLists.txt), and by its own test:
 #   cmake -DRULE=<rule> [-DSTAMP=<file>] -P LayerIncludes.cmake <file>...
 # Rules:
-#   own-folder  the rules and the seam: "Sibling.h" by bare name, and <name>
-#               of the standard library (no folder, no dot, no capital), so
-#               neither a path nor an include directory leads to another layer
+#   own-folder  the rules, the seam and the key codes below them: "Sibling.h"
+#               by bare name, <name> of the standard library (no folder, no
+#               dot, no capital), and "keys/Name.h", the one folder below
+#               them; so neither a path nor an include directory leads to
+#               another layer
 #   no-rules    the Qt shell: nothing from the rules, in quotes or brackets
 # Lists every wrong include and fails; on success touches STAMP.
 cmake_minimum_required(VERSION 3.25)
@@ -12,7 +14,9 @@ cmake_minimum_required(VERSION 3.25)
 set(directive "^[ \t]*#[ \t]*include[ \t]*")
 if(RULE STREQUAL "own-folder")
   set(wrong "${directive}(\"[^\"]*/|<[^>]*[^a-z0-9_>])")
-  set(why "reaches out of its layer (only its folder's headers by bare name, and the standard library)")
+  # The key codes, a header of the folder below, no deeper and no way round.
+  set(allowed "${directive}\"keys/[A-Za-z0-9_]+\\.h\"")
+  set(why "reaches out of its layer (only its folder's headers by bare name, keys/, and the standard library)")
 elseif(RULE STREQUAL "no-rules")
   set(wrong "${directive}[\"<][ \t]*rules/")
   set(why "reaches into the rules")
@@ -28,6 +32,9 @@ foreach(i RANGE ${last})
     set(file "${CMAKE_ARGV${i}}")
     file(STRINGS "${file}" lines REGEX "${wrong}")
     foreach(line IN LISTS lines)
+      if(allowed AND line MATCHES "${allowed}")
+        continue()
+      endif()
       message(SEND_ERROR "${file} ${why}: ${line}")
       set(failed TRUE)
     endforeach()

@@ -1,13 +1,10 @@
 #include "rules/Steering.h"
 
 #include "game/Form1.h"
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "rules/Numbers.h"
 
 namespace worm {
-
-// The arrow keys' codes are the direction codes.
-static_assert(Key::Left == Left && Key::Up == Up && Key::Right == Right && Key::Down == Down);
 
 void Form1::Form_KeyDown(int16_t KeyCode, int16_t /*Shift*/) {
     Module1& m = state;

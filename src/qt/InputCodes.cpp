@@ -5,7 +5,7 @@
 #include <iterator>
 #include <limits>
 
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 
 namespace worm {
 

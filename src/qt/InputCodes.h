@@ -7,7 +7,7 @@ class QKeyEvent;
 
 namespace worm {
 
-// Qt's key to the game's key code (platform/KeyCodes.h); 0 for a key the
+// Qt's key to the game's key code (keys/KeyCodes.h); 0 for a key the
 // game has no code for.
 int16_t GameKeyCode(const QKeyEvent& event);
 

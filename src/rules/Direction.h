@@ -2,10 +2,16 @@
 
 #include <cstdint>
 
+#include "keys/KeyCodes.h"
+
 namespace worm {
 
-// Direction codes, equal to the arrow keys' codes.
-enum DirectionCode : int16_t { Left = 37, Up = 38, Right = 39, Down = 40 };
+// A direction is named by its arrow key's code: the game stores the code of
+// the arrow pressed as the direction to take.
+using Key::Down;
+using Key::Left;
+using Key::Right;
+using Key::Up;
 
 // The reverse of a direction; 0 for anything else, such as "none yet".
 constexpr int16_t Opposite(int direction) {

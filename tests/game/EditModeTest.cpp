@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/TestHelpers.h"
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "support/EditorPoint.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "rules/Numbers.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "support/Autopilot.h"
 #include "support/Game.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "support/Game.h"
 
 namespace worm::testing {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/TestHelpers.h"
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "support/Autopilot.h"

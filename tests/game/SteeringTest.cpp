@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "support/Autopilot.h"
 #include "support/Game.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/TestHelpers.h"
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "rules/LevelMaps.h"
 #include "support/Autopilot.h"
 

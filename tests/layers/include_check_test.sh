@@ -22,6 +22,17 @@ cases=(
   'own-folder|#include <QWidget>|fail'
   'own-folder|#include <unistd.h>|fail'
   'own-folder|#   include <xcb/xcb.h>|fail'
+  'own-folder|#include "keys/KeyCodes.h"|pass'
+  'own-folder| # include "keys/Key_Names2.h"|pass'
+  'own-folder|#include <keys/KeyCodes.h>|fail'
+  'own-folder|#include "keys/../platform/Shape.h"|fail'
+  'own-folder|#include "keys/more/KeyCodes.h"|fail'
+  'own-folder|#include "monkeys/KeyCodes.h"|fail'
+  'own-folder|#include "src/keys/KeyCodes.h"|fail'
+  'own-folder|#include "keys/KeyCodes.hpp"|fail'
+  'own-folder|#include "keys/KeyCodes_h"|fail'
+  'own-folder|#include "platform/Shape.h"  // not "keys/KeyCodes.h"|fail'
+  'no-rules|#include "keys/KeyCodes.h"|pass'
   'no-rules|#include "qt/Painting.h"|pass'
   'no-rules|#include "platform/Window.h"|pass'
   'no-rules|#include <QWidget>|pass'
@@ -56,10 +67,11 @@ for case in "${cases[@]}"; do
   fi
 done
 
-# Several files at once: every wrong one is named, the right one is not.
-printf '#include "Cell.h"\n' >"$work/Good.h"
+# Several files at once: every wrong one is named, the right one is not; an
+# allowed key codes line does not let a wrong line after it through.
+printf '#include "keys/KeyCodes.h"\n#include "Cell.h"\n' >"$work/Good.h"
 printf '#include <QString>\n' >"$work/Bad1.h"
-printf '#include "../qt/QtWindow.h"\n' >"$work/Bad2.h"
+printf '#include "keys/KeyCodes.h"\n#include "../qt/QtWindow.h"\n' >"$work/Bad2.h"
 out=$(cmake -DRULE=own-folder -P "$script" "$work/Good.h" "$work/Bad1.h" "$work/Bad2.h" 2>&1) &&
   {
     echo "FAIL: three files, two wrong, passed"

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "qt/InputCodes.h"
 
 namespace worm::testing {

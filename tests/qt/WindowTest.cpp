@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/Form1.h"
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "qt/EditorClick.h"
 #include "qt/Helpers.h"
 #include "qt/QtWindow.h"

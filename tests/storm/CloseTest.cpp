@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "support/Autopilot.h"
 #include "support/Game.h"
 #include "support/Snapshot.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "support/Autopilot.h"
 #include "support/Game.h"
 #include "support/Snapshot.h"

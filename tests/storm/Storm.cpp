@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "rules/LevelMaps.h"
 #include "rules/Numbers.h"
 #include "rules/Step.h"

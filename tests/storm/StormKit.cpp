@@ -14,7 +14,7 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/KeyCodes.h"
+#include "keys/KeyCodes.h"
 #include "rules/Numbers.h"
 #include "rules/Step.h"
 #include "support/Game.h"

@@ -4,7 +4,9 @@
 
 namespace worm {
 
-// The key codes the window hands to Form_KeyDown.
+// The key codes the window hands to Form_KeyDown. The rules name a direction
+// by its arrow's code, so these sit below the rules and the seam alike and
+// include nothing but the standard library.
 namespace Key {
 
 constexpr int16_t Backspace = 8;
