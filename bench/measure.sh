@@ -16,6 +16,7 @@ bare=$build/bench/worm_bare_qt
 # shellcheck source=tests/support/xsession.sh
 source "$root/tests/support/xsession.sh"
 mapwait() { XWIN_TIMEOUT=30 "$build/worm_xwin" run "$@"; }
+x_helper "$build/worm_xwin" || exit 1
 
 work=$(mktemp -d)
 cleanup() {

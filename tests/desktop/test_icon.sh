@@ -23,6 +23,7 @@ fail() {
     exit 1
 }
 
+x_helper "$xwin" || fail "the icon test waits for the window with worm_xwin"
 x_start "$work" || fail "no X server"
 export XDG_RUNTIME_DIR=$work
 "$game" 2>"$work/game.log" &

@@ -75,7 +75,7 @@ require_tools() {
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
     done
     [ -x "$GAME" ] || fail "no game at $GAME"
-    [ -x "$XWIN" ] || fail "no X helper at $XWIN (built with the tests; WORM_XWIN names it)"
+    x_helper "$XWIN" || fail "the tests on an X server wait for windows with worm_xwin"
 }
 
 # The helper client: waits for windows and plays the window manager's part.

@@ -10,6 +10,9 @@
 #                                 DIR, which becomes XDG_RUNTIME_DIR; exports
 #                                 WAYLAND_DISPLAY; xdotool and import reach its window
 #   x_stop                        ends them all; safe to call twice or before x_start
+#   x_helper PATH                 returns 1, saying what to install, when the X helper
+#                                 worm_xwin is not at PATH (the build leaves it out
+#                                 without Xlib)
 #
 # Sets X_XVFB_PID, X_WM_PID and X_WESTON_PID. Waits on conditions, never on durations.
 X_XVFB_PID=
@@ -98,4 +101,11 @@ x_stop() {
         wait "$X_XVFB_PID" 2>/dev/null || true
         X_XVFB_PID=
     fi
+}
+
+x_helper() {
+    [ -x "$1" ] && return 0
+    echo "no X helper at $1: the build makes worm_xwin only where pkg-config finds Xlib" \
+        "(install libx11-dev and configure again); WORM_XWIN names another" >&2
+    return 1
 }
