@@ -20,14 +20,24 @@ phase() {
 }
 
 phase setup bash scripts/setup.sh
-phase style bash scripts/style.sh
 
 # Twice the cores: the X and Wayland tests spend most of their time waiting
 # for the game's ticks, and the rest fill the gaps. The test presets leave
 # the parallelism to CTest's own variable.
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$((2 * $(nproc)))}
 export CTEST_PARALLEL_LEVEL
+# The style check and the two configures are single-threaded: side by side.
+style_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-style.XXXXXX")
+package_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-package.XXXXXX")
+trap 'rm -f "$style_log" "$package_log"' EXIT
+phase style bash scripts/style.sh >"$style_log" 2>&1 &
+style=$!
 phase "plain configure" cmake --preset plain
+phase "sanitize configure" cmake --preset sanitize
+styled=0
+wait "$style" || styled=$?
+cat "$style_log"
+[ "$styled" -eq 0 ] || exit "$styled"
 phase "plain build" cmake --build --preset plain
 
 # The package builds from a copy of the tree and installs for real (root or
@@ -36,14 +46,11 @@ phase "plain build" cmake --build --preset plain
 # the plain build's X helper, for its last step. The sanitizer tests wait for
 # it: the outside storm among them wants the machine to itself. Its output
 # comes after the sanitizer build's.
-package_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-package.XXXXXX")
-trap 'rm -f "$package_log"' EXIT
 phase package bash tests/package/test_package.sh >"$package_log" 2>&1 &
 package=$!
 built=0
 {
   phase "plain tests" ctest --preset plain &&
-    phase "sanitize configure" cmake --preset sanitize &&
     phase "sanitize build" cmake --build --preset sanitize
 } || built=$?
 packaged=0

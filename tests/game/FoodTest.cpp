@@ -148,7 +148,7 @@ TEST_F(Food, GivesUpHiddenWhenNoCandidateCellIsFree) {
     WallInCandidates(g, {0, 0});
     Place();
     EXPECT_FALSE(g.form.Shape2.visible());
-    EXPECT_EQ(food(), Cell(0, 0));
+    EXPECT_EQ(food(), (Cell{0, 0}));
     EXPECT_EQ(CheckInvariants(g.form), "");
 
     // The game goes on without food: the next tick hits a wall.

@@ -25,7 +25,7 @@ TEST(Tick, WhilePausedChangesNothingAndTheNextTickJudgesAgainstTheLastApplied) {
     EXPECT_EQ(Picture(g.form), before);
     EXPECT_EQ(g.m().LastDirection, Right);
     EXPECT_EQ(g.m().Direction, Left);
-    EXPECT_EQ(Cell(g.m().FoodRow, g.m().FoodCol), food);
+    EXPECT_EQ((Cell{g.m().FoodRow, g.m().FoodCol}), food);
 
     g.form.Form_KeyDown(Key::Space, 0);
     const Cell next{g.head().row, g.head().col + 1};
@@ -71,7 +71,7 @@ TEST(Tick, OnlyTheLastRequestBeforeATickCounts) {
     g.form.Form_KeyDown(Key::Up, 0);
     g.form.Form_KeyDown(Key::Left, 0);
     g.tick();
-    EXPECT_EQ(g.head(), Cell(start.row, start.col + 1));
+    EXPECT_EQ(g.head(), (Cell{start.row, start.col + 1}));
     EXPECT_EQ(g.m().Direction, Right);
     EXPECT_TRUE(g.window.messages.empty());
 }
@@ -169,7 +169,7 @@ TEST(Tick, EnteringTheWormsEndIsSafeExceptOnTheTickAfterGrowth) {
         ASSERT_EQ(g.m().Segments.n(), grows ? 11 : 10);
         g.m().Direction = Down;
         g.tick();
-        EXPECT_EQ(g.head(), Cell(6, 2));
+        EXPECT_EQ(g.head(), (Cell{6, 2}));
         if (grows) {
             EXPECT_EQ(g.window.messages, std::vector<std::string>{"Конец игры!  1"});
         } else {
@@ -188,7 +188,7 @@ TEST(Tick, FatalTickLeavesFoodBonusAndCaptionAlone) {
     const Shape foodShape = g.form.Shape2;
     g.tick();
     EXPECT_EQ(g.window.messages, std::vector<std::string>{"Конец игры!  3"});
-    EXPECT_EQ(Cell(g.m().FoodRow, g.m().FoodCol), food);
+    EXPECT_EQ((Cell{g.m().FoodRow, g.m().FoodCol}), food);
     EXPECT_EQ(g.form.Shape2.box(), foodShape.box());
     EXPECT_EQ(g.form.Shape2.fillColour(), foodShape.fillColour());
     EXPECT_TRUE(g.form.Shape2.visible());
@@ -206,9 +206,9 @@ TEST(Tick, GrowthAddsATailColumnOnTheEatenCellAndNewFoodElsewhere) {
     g.tick();
     const WormTable& seg = g.m().Segments;
     ASSERT_EQ(seg.n(), 11);
-    EXPECT_EQ(Cell(seg(1, 11), seg(2, 11)), eaten);
+    EXPECT_EQ((Cell{seg(1, 11), seg(2, 11)}), eaten);
     EXPECT_EQ(g.head(), eaten);
-    EXPECT_EQ(Cell(g.m().FoodRow, g.m().FoodCol), Cell(3, 4));
+    EXPECT_EQ((Cell{g.m().FoodRow, g.m().FoodCol}), (Cell{3, 4}));
     EXPECT_EQ(g.m().Bonus, 1);
     EXPECT_EQ(g.window.caption(), "Worm. Bonus=1");
     EXPECT_EQ(CheckInvariants(g.form), "");

@@ -72,7 +72,7 @@ TEST(WormDrawing, TailShapeNeverShowsHalfWayToTheHead) {
     const Box neck = g.form.Shape1(1).figure();
     g.window.invalidated.clear();
     g.tick();
-    ASSERT_EQ(g.head(), Cell(5, 2));
+    ASSERT_EQ(g.head(), (Cell{5, 2}));
     ExpectOnlyRedrawn(g.window.invalidated, {tail, neck, SegmentFigure(20, 80)});
 }
 

@@ -423,7 +423,7 @@ QtRun::Action QtRun::answerBox(int how) {
     switch (how) {
         case 0:
             a.what = "the box's OK clicked";
-            a.send = [this] {
+            a.send = [] {
                 QMessageBox* b = box();
                 QAbstractButton* ok = b->button(QMessageBox::Ok);
                 QWindow* w = b->windowHandle();
