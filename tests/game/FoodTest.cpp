@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/TestHelpers.h"
 #include "rules/Step.h"
+#include "support/Game.h"
 
 namespace worm::testing {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "game/TestHelpers.h"
 #include "platform/KeyCodes.h"
 #include "rules/LevelMaps.h"
 #include "support/Autopilot.h"
+#include "support/Game.h"
 
 namespace worm::testing {
 namespace {
