@@ -398,8 +398,12 @@ QtRun::Action QtRun::loadEvent(bool first) {
         return leftClick("click Command1", inside(widget().command1));
     }
     if (first && pick < 45) {
-        // The editor is live: clicks on the field toggle its walls.
-        const QPointF at(9 + dice_.real() * 600, 9 + dice_.real() * 400);
+        // The editor is live: clicks anywhere in a cell of its grid toggle its walls.
+        const Module1& m = form.state;
+        const Point p =
+            dice_.inCell(m, dice_.uniform(0, m.FieldRows), dice_.uniform(0, m.FieldCols),
+                         window.clientWidth(), window.clientHeight());
+        const QPointF at(p.x, p.y);
         return leftClick("editor click at " + std::to_string(at.x()) + "," + std::to_string(at.y()),
                          at);
     }
