@@ -38,7 +38,7 @@ phase "plain build" cmake --build --preset plain
 # comes after the sanitizer build's.
 package_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-package.XXXXXX")
 trap 'rm -f "$package_log"' EXIT
-phase package bash tests/package/test_package.sh >"$package_log" 2>&1 &
+phase package bash tests/desktop/test_package.sh >"$package_log" 2>&1 &
 package=$!
 built=0
 {
