@@ -16,7 +16,7 @@ namespace {
 // The real window, started as `worm --edit` starts it.
 class QtEditMode : public ::testing::Test, protected RealWindow {
 protected:
-    // Only its address here: the exports write there later.
+    // `printed` is made after the window: only its address is taken here.
     QtEditMode() : RealWindow(1, {.levels = {}, .edit = true, .exports = &printed}) {}
 
     std::ostringstream printed;

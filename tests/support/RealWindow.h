@@ -2,7 +2,8 @@
 
 // The real window with the game in it, for the Qt tests and the Qt storm:
 // QtWindow and Form1 on the fake clock and generator, and what they read off
-// the screen. Header-only: each of its users compiles in one batch anyway.
+// the screen. Header-only, so it costs no compile of its own: its users parse
+// the same Qt headers in their batches anyway.
 
 #include <QApplication>
 #include <QColor>
