@@ -1,6 +1,6 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (the POSIX thread
 # model, for std::thread and friends):
-#   cmake -S tests/core -B build/mingw --toolchain cmake/mingw-w64-x86_64.cmake
+#   cmake -S tests/unit/core -B build/mingw --toolchain cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)

@@ -46,7 +46,7 @@ phase "plain build" cmake --build --preset plain
 # the plain build's X helper, for its last step. The sanitizer tests wait for
 # it: the outside storm among them wants the machine to itself. Its output
 # comes after the sanitizer build's.
-phase package bash tests/package/test_package.sh >"$package_log" 2>&1 &
+phase package bash tests/desktop/test_package.sh >"$package_log" 2>&1 &
 package=$!
 built=0
 {

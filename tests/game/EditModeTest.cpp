@@ -3,7 +3,6 @@
 #include <sstream>
 #include <string>
 
-#include "game/TestHelpers.h"
 #include "keys/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,8 +12,10 @@
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "rules/Numbers.h"
+#include "support/Autopilot.h"
 #include "support/EditorPoint.h"
 #include "support/Game.h"
+#include "support/Snapshot.h"
 
 namespace worm::testing {
 namespace {
@@ -86,20 +91,23 @@ TEST_F(Editor, ExportShowsTheTextBoxAndReplacesItsWholeText) {
     EXPECT_TRUE(g.form.Text1.visible());
 }
 
-// --- Where a release lands --------------------------------------------------
+// --- Where the pointer lands -------------------------------------------------
 
-struct ReleaseCase {
+struct PointerCase {
     const char* name;
     float x;
     float y;
-    std::optional<std::pair<int, int>> cell;  // none: the release does nothing
+    std::optional<std::pair<int, int>> cell;  // none: a release does nothing
 };
-void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
 
 // The client area is 608 x 450: row = floor((y - 9) * 18 / 390),
-// column = floor((x - 9) * 30 / 598).
-const ReleaseCase releaseCases[] = {
+// column = floor((x - 9) * 30 / 598). Past those, a float's limits.
+const PointerCase pointerCases[] = {
     {"FirstCellStartsAtNine", 9, 9, std::pair{0, 0}},
+    {"OrdinaryCell", 100, 100, std::pair{4, 4}},
     {"LeftOfNine", 8.99f, 200, std::nullopt},
     {"AboveNine", 200, 8.99f, std::nullopt},
     {"TopLeftCorner", 0, 0, std::nullopt},
@@ -108,12 +116,23 @@ const ReleaseCase releaseCases[] = {
     {"BelowTheSpareRow", 200, 421, std::nullopt},
     {"LastPixelRow", 300, 449, std::nullopt},
     {"RightOfTheSpareColumn", 640, 200, std::nullopt},
+    {"LargestFloats", FLT_MAX, FLT_MAX, std::nullopt},
+    {"LowestFloats", -FLT_MAX, -FLT_MAX, std::nullopt},
+    {"HugeX", 1e30f, 100, std::nullopt},
+    {"HugeNegativeY", 100, -1e30f, std::nullopt},
+    {"NegativeZero", -0.0f, -0.0f, std::nullopt},
+    {"Denormals", FLT_TRUE_MIN, FLT_TRUE_MIN, std::nullopt},
+    {"NegativeDenormalX", -FLT_TRUE_MIN, 100, std::nullopt},
+    {"InfiniteX", INFINITY, 100, std::nullopt},
+    {"MinusInfiniteY", 100, -INFINITY, std::nullopt},
+    {"NaNs", Nan, Nan, std::nullopt},
+    {"NaNY", 100, Nan, std::nullopt},
 };
 
-class ReleaseTest : public ::testing::TestWithParam<ReleaseCase> {};
+class PointerTest : public ::testing::TestWithParam<PointerCase> {};
 
-TEST_P(ReleaseTest, TogglesTheCellUnderThePointer) {
-    const ReleaseCase& c = GetParam();
+TEST_P(PointerTest, ReleaseTogglesTheCellUnderIt) {
+    const PointerCase& c = GetParam();
     // Any button toggles.
     for (int16_t button : {1, 2, 4}) {
         SCOPED_TRACE(button);
@@ -122,6 +141,7 @@ TEST_P(ReleaseTest, TogglesTheCellUnderThePointer) {
         const std::vector<int16_t> before = Cells(g.m().Field);
 
         ASSERT_NO_THROW(g.form.Form_MouseUp(button, 0, c.x, c.y));
+        EXPECT_EQ(CheckInvariants(g.form), "");
 
         if (!c.cell) {
             EXPECT_EQ(Cells(g.m().Field), before);
@@ -132,6 +152,7 @@ TEST_P(ReleaseTest, TogglesTheCellUnderThePointer) {
         const auto [row, column] = *c.cell;
         EXPECT_EQ(g.m().Field(row, column), 1);
         EXPECT_EQ(g.m().WallCount, 1);
+        EXPECT_EQ(g.form.Shape4.count(), 1);
         ASSERT_TRUE(g.form.Shape4.exists(1));
         const Shape& wall = g.form.Shape4(1);
         EXPECT_TRUE(wall.visible());
@@ -142,7 +163,22 @@ TEST_P(ReleaseTest, TogglesTheCellUnderThePointer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editor, ReleaseTest, ::testing::ValuesIn(releaseCases),
+// Wherever it lands, a press of a paused game only resumes it and steers.
+TEST_P(PointerTest, PressSteersAndChangesNothingElse) {
+    const PointerCase& c = GetParam();
+    Game g;
+    g.form.Form_KeyDown(Key::Space, 0);
+    const Snapshot before = Take(g);
+    g.form.Form_MouseDown(1, 0, c.x, c.y);
+    EXPECT_EQ(g.m().Paused, 0);
+    EXPECT_GE(g.m().Direction, Left);
+    EXPECT_LE(g.m().Direction, Down);
+    g.m().Direction = Right;
+    g.form.Form_KeyDown(Key::Space, 0);
+    EXPECT_TRUE(Take(g) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, PointerTest, ::testing::ValuesIn(pointerCases),
                          [](const auto& info) { return info.param.name; });
 
 // --- Wall numbers -----------------------------------------------------------
@@ -170,20 +206,43 @@ TEST_F(Editor, FreedNumbersAreNotGivenOutAgain) {
     EXPECT_EQ(CheckInvariants(g.form), "");
 }
 
-TEST_F(Editor, AtTheLastNumberAddsNothingButStillRemoves) {
-    g.m().WallCount = Int16Max - 1;
-    ReleaseOn(g.form, 3, 3);
-    ASSERT_EQ(g.m().Field(3, 3), Int16Max);
+// Wall numbers are 16-bit: at the last one the editor adds no wall but still
+// removes one, and the next level load walks every number up to it. During
+// the first load, where the editor is live, the load's own loops see it too.
+TEST(EditorDuringFirstLoad, AtTheLastNumberAddsNothingButStillRemoves) {
+    Game g(1, false);
+    Module1& m = g.m();
+    bool ran = false;
+    g.window.atWait(1, [&] {
+        m.WallCount = Int16Max - 1;
+        ReleaseOn(g.form, 3, 3);
+        ASSERT_EQ(m.Field(3, 3), Int16Max);
+        EXPECT_TRUE(g.form.Shape4.exists(Int16Max));
 
-    ReleaseOn(g.form, 3, 4);
-    EXPECT_EQ(g.m().Field(3, 4), 0);
-    EXPECT_EQ(g.m().WallCount, Int16Max);
-    EXPECT_EQ(g.form.Shape4.count(), 1);
+        ReleaseOn(g.form, 3, 4);
+        EXPECT_EQ(m.Field(3, 4), 0) << "a wall past the last number";
+        EXPECT_EQ(m.WallCount, Int16Max);
+        EXPECT_EQ(g.form.Shape4.count(), 1);
 
-    ReleaseOn(g.form, 3, 3);
-    EXPECT_EQ(g.m().Field(3, 3), 0);
-    EXPECT_EQ(g.form.Shape4.count(), 0);
-    EXPECT_EQ(g.m().WallCount, Int16Max);
+        ReleaseOn(g.form, 3, 3);
+        EXPECT_EQ(m.Field(3, 3), 0);
+        EXPECT_EQ(g.form.Shape4.count(), 0);
+        // Its number is not given out again either.
+        ReleaseOn(g.form, 3, 3);
+        EXPECT_EQ(m.Field(3, 3), 0);
+        EXPECT_EQ(m.WallCount, Int16Max);
+        ran = true;
+    });
+    g.form.Form_Load();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(CheckInvariants(g.form), "");
+
+    PlayUntil(g, {.meals = 10});
+    ASSERT_FALSE(g.window.closed());
+    EXPECT_EQ(m.LevelIndex, 1);
+    EXPECT_EQ(m.WallCount, WallsOfMap(1));
+    EXPECT_EQ(g.form.Shape4.count(), WallsOfMap(1));
+    EXPECT_EQ(CheckInvariants(g.form), "");
 }
 
 // A number in the spare row or column outlives a level load, which destroys

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "game/TestHelpers.h"
 #include "rules/Step.h"
+#include "support/Game.h"
 
 namespace worm::testing {
 namespace {
@@ -136,12 +137,26 @@ void WallInCandidates(Game& g, Cell keep) {
     }
 }
 
-TEST_F(Food, FindsTheOnlyFreeCandidateCell) {
-    WallInCandidates(g, {17, 29});
+struct OnlyFreeCase {
+    const char* name;
+    Cell cell;
+};
+void PrintTo(const OnlyFreeCase& c, std::ostream* os) { *os << c.name; }
+
+class OnlyFreeCandidate : public Food, public ::testing::WithParamInterface<OnlyFreeCase> {};
+
+TEST_P(OnlyFreeCandidate, IsWhereTheFoodGoes) {
+    WallInCandidates(g, GetParam().cell);
     Place();
-    ExpectShownAt({17, 29});
+    ExpectShownAt(GetParam().cell);
     EXPECT_EQ(CheckInvariants(g.form), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Food, OnlyFreeCandidate,
+                         ::testing::Values(OnlyFreeCase{"FirstCorner", {1, 1}},
+                                           OnlyFreeCase{"Middle", {5, 21}},
+                                           OnlyFreeCase{"LastCandidate", {17, 29}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Food, GivesUpHiddenWhenNoCandidateCellIsFree) {
     // Row 18 and column 30 are free, but the food never goes there.

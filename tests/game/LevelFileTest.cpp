@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/LevelFile.h"
-#include "game/TestHelpers.h"
+#include "support/Game.h"
 
 namespace worm::testing {
 namespace {

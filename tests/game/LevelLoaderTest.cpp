@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "game/TestHelpers.h"
 #include "keys/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "support/Autopilot.h"
 #include "support/EditorPoint.h"
+#include "support/Game.h"
 
 namespace worm::testing {
 namespace {

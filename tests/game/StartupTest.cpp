@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/TestHelpers.h"
+#include "support/Game.h"
 
 namespace worm::testing {
 namespace {

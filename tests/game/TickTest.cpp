@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "game/TestHelpers.h"
 #include "keys/KeyCodes.h"
 #include "rules/LevelMaps.h"
 #include "support/Autopilot.h"
+#include "support/Game.h"
 
 namespace worm::testing {
 namespace {
@@ -249,17 +249,33 @@ TEST(Tick, EveryTenthFoodLoadsTheNextMapAndTheEleventhWrapsAtHalfTheInterval) {
     }
 }
 
+// The Bonus is a 16-bit number: it stops at 32767, and the worm still grows.
 TEST(Tick, BonusStopsAtTheSixteenBitLimit) {
-    const struct { int16_t before, after; } cases[] = {{32766, 32767}, {32767, 32767}};
+    const struct {
+        const char* name;
+        int16_t before;
+        int meals;
+        int16_t after;
+        int16_t level;
+        int length;
+    } cases[] = {
+        {"reaches it", 32766, 1, 32767, 0, 11},
+        {"stays there", 32767, 1, 32767, 0, 11},
+        {"stays there meal after meal", 32767, 3, 32767, 0, 13},
+        // The last level change below it starts the worm afresh.
+        {"the last level change below it", 32759, 1, 32760, 1, 10},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         Game g;
         g.m().Bonus = c.before;
-        g.putFoodAhead();
-        g.tick();
+        ASSERT_EQ(PlayUntil(g, {.meals = c.meals}), c.meals);
+        ASSERT_FALSE(g.window.closed());
         EXPECT_EQ(g.m().Bonus, c.after);
         EXPECT_EQ(g.window.caption(), "Worm. Bonus=" + std::to_string(c.after));
-        EXPECT_EQ(g.m().LevelIndex, 0);
-        EXPECT_EQ(g.m().Segments.n(), 11);
+        EXPECT_EQ(g.m().LevelIndex, c.level);
+        EXPECT_EQ(g.m().Segments.n(), c.length);
+        EXPECT_EQ(CheckInvariants(g.form), "");
     }
 }
 

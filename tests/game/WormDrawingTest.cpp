@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/TestHelpers.h"
 #include "support/Autopilot.h"
+#include "support/Game.h"
 
 namespace worm::testing {
 namespace {

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QColor>
-#include <QImage>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cmath>
 #include <string>
 
-#include "game/Form1.h"
 #include "platform/Clock.h"
-#include "qt/QtWindow.h"
-#include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
-#include "support/Fakes.h"
 #include "support/Game.h"
+#include "support/RealWindow.h"
 
 namespace worm::testing {
 namespace {
@@ -42,31 +37,29 @@ void PrintTo(const Jump& j, std::ostream* os) { *os << j.name; }
 class ClockJumpDuringAFlyIn : public ::testing::TestWithParam<Jump> {
 protected:
     SetClock clock;
-    FakeRandom random;
-    QtWindow window;
-    Form1 form{window, clock, random};
+    RealWindow real{clock};
 };
 
 // A level change to map 8 (120 walls) in the real window, its frames timed by
 // the real clock and the real event loop; an hour's jump a few frames in
 // neither hangs the load nor leaves a wall short of its cell.
 TEST_P(ClockJumpDuringAFlyIn, NeitherHangsTheLoadNorStrandsAWall) {
-    form.Form_Load();
-    ASSERT_FALSE(window.closed());
-    Module1& m = form.state;
+    real.form.Form_Load();
+    ASSERT_FALSE(real.window.closed());
+    Module1& m = real.form.state;
     // One meal from map 8, the meal where the head goes at the next tick.
     m.LevelIndex = 7;
     m.Bonus = 79;
-    PutFoodAhead(form);
+    PutFoodAhead(real.form);
 
     bool jumped = false;
     bool jumpedInFlight = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!form.loading() || jumped) return;
+        if (!real.form.loading() || jumped) return;
         jumped = true;
         QTimer::singleShot(300, [&] {
-            jumpedInFlight = form.loading();
+            jumpedInFlight = real.form.loading();
             clock.offset = GetParam().by;
         });
     });
@@ -79,31 +72,27 @@ TEST_P(ClockJumpDuringAFlyIn, NeitherHangsTheLoadNorStrandsAWall) {
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [&] {
         hung = true;
-        window.close();
+        real.window.close();
     });
     guard.start(30000);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window.closed() || (m.LevelIndex == 8 && jumped && !form.loading()); },
+        [&] {
+            return real.window.closed() || (m.LevelIndex == 8 && jumped && !real.form.loading());
+        },
         40000));
     guard.stop();
     watch.stop();
     ASSERT_FALSE(hung) << "the load was still running after 30 s";
     EXPECT_TRUE(jumpedInFlight) << "the clock jumped after the fly-in";
-    EXPECT_FALSE(window.closed());
+    EXPECT_FALSE(real.window.closed());
     EXPECT_EQ(m.WallCount, 120);
-    EXPECT_EQ(CheckInvariants(form), "");
+    EXPECT_EQ(CheckInvariants(real.form), "");
 
-    // Every wall is drawn on its cell.
-    form.Timer1.setInterval(0);
+    // Every wall of map 8 is drawn on its cell.
+    real.form.Timer1.setInterval(0);
     QCoreApplication::processEvents();
-    const QImage image = window.widget().grab().toImage();
-    for (int r = 0; r < MapRows; ++r) {
-        for (int c = 0; c < MapCols; ++c) {
-            if (!IsWallAt(LevelMaps[8], r * MapCols + c + 1)) continue;
-            const QColor pixel = image.pixelColor(WallLeft(m, c) + 10, WallTop(m, r) + 10);
-            EXPECT_EQ(pixel, QColor(0, 128, 0)) << "wall cell " << r << "," << c;
-        }
-    }
+    EXPECT_EQ(MapString(m.Field), LevelMaps[8]);
+    EXPECT_EQ(real.CellsAgainstTheGame(real.Grab()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, ClockJumpDuringAFlyIn,

@@ -7,41 +7,19 @@
 #include <sstream>
 #include <string>
 
-#include "game/Form1.h"
-#include "qt/EditorClick.h"
-#include "qt/Helpers.h"
-#include "qt/QtWindow.h"
-#include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
-#include "support/Fakes.h"
+#include "support/RealWindow.h"
 
 namespace worm::testing {
 namespace {
 
-// The real window offscreen, started as `worm --edit` starts it.
-class QtEditMode : public ::testing::Test {
+// The real window, started as `worm --edit` starts it.
+class QtEditMode : public ::testing::Test, protected RealWindow {
 protected:
-    QtEditMode() { clock.step = 0.02; }
-
-    FormWidget& widget() { return window.widget(); }
-    std::pair<int, int> Head() const {
-        return {form.state.Segments(1, 1), form.state.Segments(2, 1)};
-    }
-    void ClickOnCell(int row, int column) { testing::ClickOnCell(window, form, row, column); }
-    std::string PixelOfCell(int row, int column) {
-        return widget()
-            .grab()
-            .toImage()
-            .pixelColor(column * 20 + 10, row * 20 + 24)
-            .name()
-            .toStdString();
-    }
+    // `printed` is made after the window: only its address is taken here.
+    QtEditMode() : RealWindow(1, {.levels = {}, .edit = true, .exports = &printed}) {}
 
     std::ostringstream printed;
-    FakeClock clock;
-    FakeRandom random;
-    QtWindow window;
-    Form1 form{window, clock, random, {.levels = {}, .edit = true, .exports = &printed}};
 };
 
 TEST_F(QtEditMode, TheTimerStaysStillUntilReturnStartsTheGame) {
@@ -62,17 +40,17 @@ TEST_F(QtEditMode, TheTimerStaysStillUntilReturnStartsTheGame) {
     EXPECT_TRUE(widget().command1.isHidden());
     EXPECT_TRUE(window.ticking());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Head() != start; }, Patience));
-    EXPECT_EQ(Head(), std::make_pair(start.first, start.second + 1));
+    EXPECT_EQ(Head(), (Cell{start.row, start.col + 1}));
 }
 
 TEST_F(QtEditMode, ClicksToggleWallsAndTheExportIsTheGrid) {
     form.Form_Load();
     for (const auto& [row, column] : {std::pair{2, 3}, {9, 20}, {15, 28}, {0, 29}, {9, 20}})
         ClickOnCell(row, column);
-    EXPECT_EQ(PixelOfCell(2, 3), Name(WallColour));
-    EXPECT_EQ(PixelOfCell(15, 28), Name(WallColour));
-    EXPECT_EQ(PixelOfCell(0, 29), Name(WallColour));
-    EXPECT_NE(PixelOfCell(9, 20), Name(WallColour));  // clicked twice
+    EXPECT_EQ(CellColour(2, 3), Name(WallColour));
+    EXPECT_EQ(CellColour(15, 28), Name(WallColour));
+    EXPECT_EQ(CellColour(0, 29), Name(WallColour));
+    EXPECT_NE(CellColour(9, 20), Name(WallColour));  // clicked twice
 
     QTest::mouseClick(&widget().command1, Qt::LeftButton);
     std::string grid(MapLength, '0');

@@ -1,56 +1,50 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QPixmap>
+#include <string>
 
-#include "game/Form1.h"
-#include "qt/QtWindow.h"
-#include "support/Fakes.h"
+#include "support/RealWindow.h"
 
 namespace worm::testing {
 namespace {
 
 // The window at a device pixel ratio of 2, as on a high-density screen; ctest
 // sets QT_SCALE_FACTOR=2 for this program.
-class ScaledWindow : public ::testing::Test {
+class ScaledWindow : public ::testing::Test, protected RealWindow {
 protected:
     void SetUp() override {
         form.Form_Load();
-        shot = window.widget().grab().toImage();
+        shot = Grab();
     }
 
-    // The colour at a logical position, read from the device pixel that the
-    // position covers.
-    QColor At(double x, double y) const {
-        const double ratio = shot.devicePixelRatio();
-        return shot.pixelColor(static_cast<int>(x * ratio), static_cast<int>(y * ratio));
-    }
+    // The colour of a device pixel, by name.
+    std::string Device(int x, int y) const { return Name(shot.pixelColor(x, y)); }
 
-    QtWindow window;
-    FakeClock clock;
-    FakeRandom random;
-    Form1 form{window, clock, random};
     QImage shot;
+    const std::string black = Name(QColor(Qt::black));
+    const std::string head = Name(QColor(0, 128, 128));
+    const std::string body = Name(QColor(0, 192, 192));
 };
 
 TEST_F(ScaledWindow, KeepsItsSizeInLogicalPixels) {
-    ASSERT_EQ(window.widget().devicePixelRatioF(), 2.0) << "QT_SCALE_FACTOR=2 is not in force";
+    ASSERT_EQ(widget().devicePixelRatioF(), 2.0) << "QT_SCALE_FACTOR=2 is not in force";
     // The outer size is the game's, 608 by 450, whatever frame the platform
     // draws round the client area.
-    EXPECT_EQ(window.widget().frameGeometry().size(), QSize(608, 450));
+    EXPECT_EQ(widget().frameGeometry().size(), QSize(608, 450));
     EXPECT_EQ(form.state.CellSize, 20);
     EXPECT_EQ(shot.devicePixelRatio(), 2.0);
-    EXPECT_EQ(shot.size(), window.widget().size() * 2);
+    EXPECT_EQ(shot.size(), widget().size() * 2);
 }
 
 TEST_F(ScaledWindow, DrawsTheWormAtDeviceResolution) {
     ASSERT_EQ(shot.devicePixelRatio(), 2.0);
     // The head's centre, logical (210, 204), is device pixel (420, 408).
-    EXPECT_EQ(At(210, 204), QColor(0, 128, 128));
-    EXPECT_EQ(shot.pixelColor(420, 408), QColor(0, 128, 128));
+    EXPECT_EQ(PixelAt(shot, {210, 204}), head);
+    EXPECT_EQ(Device(420, 408), head);
     // The segment behind it has the body colour.
-    EXPECT_EQ(At(190, 204), QColor(0, 192, 192));
+    EXPECT_EQ(PixelAt(shot, {190, 204}), body);
+    // And every cell, read in logical pixels, shows what the game holds.
+    EXPECT_EQ(CellsAgainstTheGame(shot), "");
 }
 
 TEST_F(ScaledWindow, DrawsTheHeadsOutlineWithoutBlur) {
@@ -58,14 +52,14 @@ TEST_F(ScaledWindow, DrawsTheHeadsOutlineWithoutBlur) {
     // Down through the middle of the head's top edge, logical y 193 to 195:
     // the 1-pixel outline covers device rows 388 and 389 in solid black, with
     // no blend on either side.
-    const QColor background = At(300, 420);  // below the field, nothing drawn
+    const std::string background = PixelAt(shot, {300, 420});  // below the field, nothing drawn
     const struct {
         int deviceY;
-        QColor colour;
-    } column[] = {{386, background}, {387, background},          {388, Qt::black},
-                  {389, Qt::black},  {390, QColor(0, 128, 128)}, {391, QColor(0, 128, 128)}};
+        std::string colour;
+    } column[] = {{386, background}, {387, background}, {388, black},
+                  {389, black},      {390, head},       {391, head}};
     for (const auto& p : column)
-        EXPECT_EQ(shot.pixelColor(420, p.deviceY), p.colour) << "device row " << p.deviceY;
+        EXPECT_EQ(Device(420, p.deviceY), p.colour) << "device row " << p.deviceY;
 }
 
 // Every outline is one logical pixel, so two device pixels, on all four sides,
@@ -73,14 +67,11 @@ TEST_F(ScaledWindow, DrawsTheHeadsOutlineWithoutBlur) {
 // to 375; the tail's square x 20 to 39 and the head's y 194 to 213.
 TEST_F(ScaledWindow, OutlinesAreTwoDevicePixelsOnEverySide) {
     ASSERT_EQ(shot.devicePixelRatio(), 2.0);
-    const QColor black(Qt::black);
-    const QColor head(0, 128, 128);
-    const QColor body(0, 192, 192);
-    const QColor background = At(300, 420);
+    const std::string background = PixelAt(shot, {300, 420});
     const struct {
         const char* edge;
         int x, y;  // device pixels
-        QColor colour;
+        std::string colour;
     } samples[] = {
         {"frame left", 0, 400, black},
         {"frame left", 1, 400, black},
@@ -103,8 +94,7 @@ TEST_F(ScaledWindow, OutlinesAreTwoDevicePixelsOnEverySide) {
         {"head bottom, inside", 420, 425, head},
     };
     for (const auto& s : samples)
-        EXPECT_EQ(shot.pixelColor(s.x, s.y), s.colour)
-            << s.edge << " at device " << s.x << "," << s.y;
+        EXPECT_EQ(Device(s.x, s.y), s.colour) << s.edge << " at device " << s.x << "," << s.y;
 }
 
 }  // namespace

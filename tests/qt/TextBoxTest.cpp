@@ -5,16 +5,13 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <functional>
 #include <string>
 
-#include "game/Form1.h"
-#include "qt/QtWindow.h"
 #include "rules/LevelMaps.h"
-#include "support/Fakes.h"
+#include "support/RealWindow.h"
 
 namespace worm::testing {
 namespace {
@@ -26,23 +23,16 @@ struct Clipboard {
 };
 void PrintTo(const Clipboard& c, std::ostream* os) { *os << c.name; }
 
-class PasteIntoTheTextBox : public ::testing::TestWithParam<Clipboard> {
-protected:
-    PasteIntoTheTextBox() { clock.step = 0.02; }
-    FakeClock clock;
-    FakeRandom random;
-    QtWindow window;
-    Form1 form{window, clock, random};
-};
+class PasteIntoTheTextBox : public ::testing::TestWithParam<Clipboard>, protected RealWindow {};
 
 // What the clipboard holds, pasted with Ctrl+V into the exported map: text
 // goes in; anything else, an empty clipboard too (on X11 the middle button
 // pastes an empty selection the same way), leaves the box as it was.
 TEST_P(PasteIntoTheTextBox, TakesTextAndNothingElse) {
     // The export, during the first load.
-    QTimer::singleShot(0, &window.widget(),
-                       [this] { QTest::mouseClick(&window.widget().command1, Qt::LeftButton); });
+    DuringFirstLoad([this] { QTest::mouseClick(&widget().command1, Qt::LeftButton); });
     form.Form_Load();
+    ASSERT_TRUE(ranDuringLoad);
     QPlainTextEdit& box = window.textBox();
     const QString exported(MapLength, '0');
     ASSERT_EQ(box.toPlainText(), exported);
@@ -51,7 +41,7 @@ TEST_P(PasteIntoTheTextBox, TakesTextAndNothingElse) {
     QGuiApplication::clipboard()->setMimeData(GetParam().make());
     box.setFocus();
     box.moveCursor(QTextCursor::End);
-    QTest::keyClick(window.widget().windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(handle(), Qt::Key_V, Qt::ControlModifier);
 
     const QString expected = GetParam().pastes ? exported + "1010" : exported;
     EXPECT_EQ(box.toPlainText().toStdString(), expected.toStdString());

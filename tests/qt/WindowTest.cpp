@@ -12,14 +12,8 @@
 
 #include "game/Form1.h"
 #include "keys/KeyCodes.h"
-#include "qt/EditorClick.h"
-#include "qt/Helpers.h"
-#include "qt/QtWindow.h"
-#include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
-#include "rules/Step.h"
-#include "support/Fakes.h"
-#include "support/ShownBox.h"
+#include "support/RealWindow.h"
 
 // Readable failures for the Qt values compared below.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -31,42 +25,11 @@ inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" 
 namespace worm::testing {
 namespace {
 
-std::string PixelAt(const QImage& image, int x, int y) { return Name(image.pixelColor(x, y)); }
-
-// The middle of a grid cell on screen (rows and columns from 0): wall squares
-// and the worm's and food's figures all have it.
-QPoint CellCentre(int row, int column) { return {column * 20 + 10, row * 20 + 24}; }
-
-// The real window on the offscreen platform, with a clock that moves 0.02 s
-// a reading, so a fly-in frame handles events a few times.
-class QtGame : public ::testing::Test {
+// The real window, with a clock that moves 0.02 s a reading.
+class QtGame : public ::testing::Test, protected RealWindow {
 protected:
-    QtGame() { clock.step = 0.02; }
-
-    FormWidget& widget() { return window.widget(); }
-    QWindow* handle() { return widget().windowHandle(); }
-    QImage Grab() { return widget().grab().toImage(); }
-    std::string Face() { return Name(widget().palette().color(QPalette::Window)); }
-    std::pair<int, int> Head() const {
-        return {form.state.Segments(1, 1), form.state.Segments(2, 1)};
-    }
-    void ClickOnCell(int row, int column) { testing::ClickOnCell(window, form, row, column); }
-    // Runs `action` at the first chance the start-up's level load gives.
-    template <typename Action>
-    void DuringFirstLoad(Action action) {
-        QTimer::singleShot(0, &widget(), [this, action] {
-            ranDuringLoad = form.loading();
-            action();
-        });
-    }
     // Keys go to the game only; the tick stays out of the way.
     void StopTicks() { form.Timer1.setInterval(0); }
-
-    FakeClock clock;
-    FakeRandom random;
-    QtWindow window;
-    Form1 form{window, clock, random};
-    bool ranDuringLoad = false;
 };
 
 TEST_F(QtGame, ControlsAndWindowAsCreated) {
@@ -99,17 +62,17 @@ TEST_F(QtGame, StartupShowsFrameWormAndFoodAndHidesTheButton) {
     // The frame's outline: x 0 to 599, y 12 to 375.
     for (const QPoint p : {QPoint(0, 12), QPoint(300, 12), QPoint(599, 12), QPoint(0, 200),
                            QPoint(599, 200), QPoint(0, 375), QPoint(300, 375), QPoint(599, 375)})
-        EXPECT_EQ(PixelAt(image, p.x(), p.y()), black) << p.x() << "," << p.y();
+        EXPECT_EQ(PixelAt(image, p), black) << p.x() << "," << p.y();
     // Just inside, where nothing of the game can lie, and just outside; and
     // where the hidden button was.
     for (const QPoint p : {QPoint(1, 13), QPoint(300, 13), QPoint(598, 374), QPoint(300, 374),
                            QPoint(300, 11), QPoint(300, 376), QPoint(600, 200), QPoint(48, 396)})
-        EXPECT_EQ(PixelAt(image, p.x(), p.y()), Face()) << p.x() << "," << p.y();
+        EXPECT_EQ(PixelAt(image, p), Face()) << p.x() << "," << p.y();
 
-    EXPECT_EQ(PixelAt(image, 210, 204), Name(Rgb(0, 128, 128)));  // head
-    EXPECT_EQ(PixelAt(image, 190, 204), Name(Rgb(0, 192, 192)));  // body
+    EXPECT_EQ(PixelAt(image, {210, 204}), Name(Rgb(0, 128, 128)));  // head
+    EXPECT_EQ(PixelAt(image, {190, 204}), Name(Rgb(0, 192, 192)));  // body
     const QPoint food = CellCentre(form.state.FoodRow - 1, form.state.FoodCol - 1);
-    EXPECT_EQ(PixelAt(image, food.x(), food.y()), Name(form.Shape2.fillColour()));
+    EXPECT_EQ(PixelAt(image, food), Name(form.Shape2.fillColour()));
 }
 
 TEST_F(QtGame, LoadedMapShowsEveryWallOnItsCell) {
@@ -118,22 +81,8 @@ TEST_F(QtGame, LoadedMapShowsEveryWallOnItsCell) {
     form.state.LevelIndex = 1;
     form.Contur_Load();
 
-    const Module1& m = form.state;
-    const QImage image = Grab();
-    for (int r = 0; r < MapRows; ++r) {
-        for (int c = 0; c < MapCols; ++c) {
-            std::string expected = Face();
-            if (IsWallAt(LevelMaps[1], r * MapCols + c + 1))
-                expected = Name(WallColour);
-            else if (m.FoodRow == r + 1 && m.FoodCol == c + 1)
-                expected = Name(form.Shape2.fillColour());
-            const Cell cell{r + 1, c + 1};
-            if (OnWorm(m.Segments, cell))
-                expected = Name(SegmentCell(m.Segments, 1) == cell ? HeadColour : BodyColour);
-            const QPoint p = CellCentre(r, c);
-            EXPECT_EQ(PixelAt(image, p.x(), p.y()), expected) << "cell " << r << "," << c;
-        }
-    }
+    EXPECT_EQ(MapString(form.state.Field), LevelMaps[1]);
+    EXPECT_EQ(CellsAgainstTheGame(Grab()), "");
 }
 
 TEST_F(QtGame, KeysReachTheGameWhileTheButtonHasTheFocus) {
@@ -222,8 +171,7 @@ TEST_F(QtGame, EditorWorksDuringTheFirstLoad) {
     ASSERT_TRUE(ranDuringLoad);
 
     ASSERT_NE(form.state.Field(4, 7), 0);
-    const QPoint wall = CellCentre(4, 7);
-    EXPECT_EQ(PixelAt(Grab(), wall.x(), wall.y()), Name(WallColour));
+    EXPECT_EQ(CellColour(4, 7), Name(WallColour));
 
     const QPlainTextEdit& text = window.textBox();
     EXPECT_TRUE(text.isVisible());
@@ -371,10 +319,10 @@ TEST_F(QtGame, HeadShowsAboveAWallAndAWallAboveTheBody) {
     ASSERT_NE(form.state.Field(9, 5), 0);
 
     const QImage image = Grab();
-    const QPoint head = CellCentre(9, 10);
-    const QPoint body = CellCentre(9, 5);
-    EXPECT_EQ(PixelAt(image, head.x(), head.y()), Name(HeadColour));
-    EXPECT_EQ(PixelAt(image, body.x(), body.y()), Name(WallColour));
+    EXPECT_EQ(PixelAt(image, CellCentre(9, 10)), Name(HeadColour));
+    EXPECT_EQ(PixelAt(image, CellCentre(9, 5)), Name(WallColour));
+    // The oracle the other screens are held to draws them the same.
+    EXPECT_EQ(CellsAgainstTheGame(image), "");
 }
 
 // What the player types into Text1 stays until the next export, which

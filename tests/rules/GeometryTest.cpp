@@ -92,6 +92,30 @@ TEST(EditorCell, MapsThePointerByTheClientSize) {
     }
 }
 
+// The tests' inverse mapping, tied to numbers worked out by hand: cells 40
+// wide and 45 high from (9, 9) in 1210 by 870 pixels; 598 / 30 wide and
+// 390 / 18 high in the game's 608 by 450.
+TEST(EditorPoint, GivesThePlaceInACellByTheClientSize) {
+    const Module1 m = Field(20);
+    const struct {
+        int r, c;
+        double width, height, across, down;
+        double x, y;
+    } cases[] = {
+        {0, 0, 1210, 870, 0.5, 0.5, 29, 31.5},
+        {0, 0, 1210, 870, 0, 0, 9, 9},
+        {1, 1, 1210, 870, 0, 0, 49, 54},
+        {2, 30, 1210, 870, 0.5, 0.5, 1229, 121.5},   // the spare column
+        {18, 2, 1210, 870, 0.25, 0.75, 99, 852.75},  // the spare row
+        {3, 5, 608, 450, 0.5, 0.5, 118.63333333333334, 84.83333333333333},
+    };
+    for (const auto& c : cases) {
+        const Point p = EditorPoint(m, c.r, c.c, c.width, c.height, c.across, c.down);
+        EXPECT_DOUBLE_EQ(p.x, c.x) << c.r << "," << c.c << " in " << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(p.y, c.y) << c.r << "," << c.c << " in " << c.width << "x" << c.height;
+    }
+}
+
 TEST(EditorCell, ThePointOfEveryCellMapsBackToIt) {
     const Module1 m = Field(20);
     for (const auto& [w, h] :

@@ -15,11 +15,9 @@
 #include <string>
 
 #include "game/Form1.h"
-#include "qt/QtWindow.h"
 #include "storm/QtStorm.h"
 #include "storm/StormKit.h"
-#include "support/Fakes.h"
-#include "support/ShownBox.h"
+#include "support/RealWindow.h"
 #include "support/Snapshot.h"
 
 namespace worm::testing::qtstorm {
@@ -53,9 +51,6 @@ inline std::string KeyName(Qt::Key key) {
     return name.isEmpty() ? "key " + std::to_string(static_cast<int>(key)) : name.toStdString();
 }
 
-inline std::string Hex(const QColor& c) { return c.name().toStdString(); }
-inline QColor ToQColor(uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-
 // Deliveries the game should see: exactly `min` when the route is certain,
 // up to `max` where Qt's choice of receiver is its own.
 struct Expected {
@@ -66,7 +61,7 @@ struct Expected {
     bool holds(long n) const { return n >= min && n <= max; }
 };
 
-class QtRun final : public FormEvents {
+class QtRun final : public FormEvents, private RealWindow {
 public:
     QtRun(const QtStormOptions& options, QtStormFigures& figures);
     std::string go();
@@ -97,11 +92,9 @@ private:
         bool minimised = false;
     };
 
-    FormWidget& widget() { return window_.widget(); }
-    QWindow* handle() { return widget().windowHandle(); }
     static QMessageBox* box() { return ShownBox(); }
     Where where() const;
-    bool open() const { return !window_.closed() && box() == nullptr; }
+    bool open() const { return !window.closed() && box() == nullptr; }
 
     void step();
     void schedule(int ms) {
@@ -110,7 +103,7 @@ private:
     void finish();
     void fail(const std::string& why);
     void watch(const char* what);
-    Snapshot take() const { return Take(form_, window_.caption(), 0); }
+    Snapshot take() const { return Take(form, window.caption(), 0); }
 
     // Choosing events.
     Action choose(Where where);
@@ -153,10 +146,6 @@ private:
     QtStormFigures& f_;
     Dice dice_;
     Chronicle log_;
-    FakeClock clock_;
-    FakeRandom random_;
-    QtWindow window_;
-    Form1 form_;
     QTimer driver_;
     QEventLoop loop_;
 

@@ -31,20 +31,16 @@ QtStormFigures& QtStormFigures::operator+=(const QtStormFigures& o) {
 namespace qtstorm {
 
 QtRun::QtRun(const QtStormOptions& options, QtStormFigures& figures)
-    : o_(options),
-      f_(figures),
-      dice_(options.seed),
-      random_(options.seed),
-      form_(window_, clock_, random_) {
+    : RealWindow(options.seed), o_(options), f_(figures), dice_(options.seed) {
     // The window hands its events to this run, which passes them on.
-    window_.attach(window_.scene(), *this);
+    window.attach(window.scene(), *this);
     driver_.setSingleShot(true);
     QObject::connect(&driver_, &QTimer::timeout, [this] { step(); });
 }
 
 QtRun::Where QtRun::where() const {
     if (box() != nullptr) return Where::Box;
-    if (form_.loading()) return inFirstLoad_ ? Where::FirstLoad : Where::LevelLoad;
+    if (form.loading()) return inFirstLoad_ ? Where::FirstLoad : Where::LevelLoad;
     return Where::Outside;
 }
 
@@ -59,51 +55,51 @@ void QtRun::fail(const std::string& why) {
 }
 
 void QtRun::watch(const char* what) {
-    if (window_.closed()) fail(std::string(what) + " reached the game after its window closed");
+    if (window.closed()) fail(std::string(what) + " reached the game after its window closed");
 }
 
 // ---- The window's events on their way to the game --------------------------
 
 void QtRun::Form_Resize() {
     watch("a resize");
-    form_.Form_Resize();
+    form.Form_Resize();
 }
 
 void QtRun::Form_KeyDown(int16_t KeyCode, int16_t Shift) {
     watch("a key-down");
     ++keyDowns_;
-    form_.Form_KeyDown(KeyCode, Shift);
+    form.Form_KeyDown(KeyCode, Shift);
 }
 
 void QtRun::Form_MouseDown(int16_t Button, int16_t Shift, float x, float Y) {
     watch("a mouse press");
     ++mouseDowns_;
-    form_.Form_MouseDown(Button, Shift, x, Y);
+    form.Form_MouseDown(Button, Shift, x, Y);
 }
 
 void QtRun::Form_MouseUp(int16_t Button, int16_t Shift, float x, float Y) {
     watch("a mouse release");
-    form_.Form_MouseUp(Button, Shift, x, Y);
+    form.Form_MouseUp(Button, Shift, x, Y);
 }
 
 void QtRun::Command1_Click() {
     watch("a click of Command1");
-    if (!form_.Command1.visible()) fail("Command1 was clicked while hidden");
+    if (!form.Command1.visible()) fail("Command1 was clicked while hidden");
     ++clicks_;
-    form_.Command1_Click();
+    form.Command1_Click();
 }
 
 void QtRun::Timer1_Timer() {
     watch("a tick");
     // Paused, the timer sleeps rather than ticking for nothing.
-    if (form_.state.Paused != 0) fail("the timer ticked while the game was paused");
-    if (depth_ > 0 || form_.loading()) {
+    if (form.state.Paused != 0) fail("the timer ticked while the game was paused");
+    if (depth_ > 0 || form.loading()) {
         // Inside a load: the game must drop it.
         ++f_.ticksInHandlers;
         log_.note("  (a tick inside a load)");
         const Snapshot before = take();
         ++depth_;
-        form_.Timer1_Timer();
+        form.Timer1_Timer();
         --depth_;
         if (take() != before) fail("a tick ran inside a load");
         return;
@@ -111,10 +107,10 @@ void QtRun::Timer1_Timer() {
     ++f_.ticks;
     log_.note("  (tick)");
     if (o_.trace) std::printf("      tick\n"), std::fflush(stdout);
-    const Module1 before = form_.state;
+    const Module1 before = form.state;
     const Cell headBefore = SegmentCell(before.Segments, 1);
     ++depth_;
-    form_.Timer1_Timer();
+    form.Timer1_Timer();
     --depth_;
     checkTick(before, headBefore);
     if (std::exchange(awaitingTick_, false)) schedule(0);
@@ -122,13 +118,13 @@ void QtRun::Timer1_Timer() {
 
 void QtRun::checkTick(const Module1& before, Cell headBefore) {
     // Game over, or closed inside its level change: judged when the round ends.
-    if (window_.closed() || !failure_.empty()) return;
-    const Module1& m = form_.state;
+    if (window.closed() || !failure_.empty()) return;
+    const Module1& m = form.state;
     std::string why;
     if (before.Bonus / 10 != m.Bonus / 10) {
         ++f_.game.levelChanges;
         if (m.LevelIndex == 0) ++f_.game.wraps, ++wraps_;
-        why = CheckNewLevel(form_);
+        why = CheckNewLevel(form);
     } else if (m.LastDirection != m.Direction) {
         why = "LastDirection differs from the direction applied";
     } else if (SegmentCell(m.Segments, 1) != NextCell(m, headBefore, m.LastDirection)) {
@@ -155,17 +151,17 @@ void QtRun::step() {
     if (finished_) return;
     // Between the game-over box closing and its tick closing the window: the
     // box's loop may run once more before it returns.
-    if (depth_ > 0 && !form_.loading() && box() == nullptr) return schedule(0);
-    if (!failure_.empty() && !window_.closed()) widget().close();
+    if (depth_ > 0 && !form.loading() && box() == nullptr) return schedule(0);
+    if (!failure_.empty() && !window.closed()) widget().close();
     const Where at = where();
     if (at == Where::Box && !gameOver_) {
         gameOver_ = true;
-        const std::string text = "Конец игры! " + WithSignPosition(form_.state.Bonus);
+        const std::string text = "Конец игры! " + WithSignPosition(form.state.Bonus);
         if (box()->text().toStdString() != text || box()->windowTitle() != "Worm")
             fail("the game-over box reads \"" + box()->text().toStdString() + "\" titled \"" +
                  box()->windowTitle().toStdString() + "\"");
     }
-    if (window_.closed() || !failure_.empty()) {
+    if (window.closed() || !failure_.empty()) {
         if (at == Where::Box) {
             // Unwinding: the box is answered, so the tick that opened it ends.
             Action a = answerBox(dice_.uniform(0, 4));
@@ -202,10 +198,10 @@ void QtRun::step() {
     log_.note(line);
     if (a.event) ++(at == Where::Outside ? f_.game.events : f_.game.injected);
 
-    const Before before{form_.state.Paused, keyDowns_, mouseDowns_, widget().isMinimized()};
-    const bool wasClosed = window_.closed();
+    const Before before{form.state.Paused, keyDowns_, mouseDowns_, widget().isMinimized()};
+    const bool wasClosed = window.closed();
     a.send();
-    if (!wasClosed && window_.closed() && (at == Where::FirstLoad || at == Where::LevelLoad)) {
+    if (!wasClosed && window.closed() && (at == Where::FirstLoad || at == Where::LevelLoad)) {
         closedInLoad_ = true;
         atClose_ = take();
     }
@@ -226,9 +222,9 @@ std::string QtRun::go() {
     ++f_.game.seeds;
     ReportRunning(o_.seed, 0);
     // Some rounds cross midnight inside their loads; clocks tick at several rates.
-    clock_.now = dice_.chance(0.25) ? Day - dice_.real() * 3 : dice_.real() * Day;
+    clock.now = dice_.chance(0.25) ? Day - dice_.real() * 3 : dice_.real() * Day;
     static constexpr double Steps[] = {0.005, 0.01, 0.02, 0.03, 0.05};
-    clock_.step = dice_.pick(Steps);
+    clock.step = dice_.pick(Steps);
     static constexpr double Tempers[] = {0.3, 0.8, 0.97, 0.995};
     autopilot_ = dice_.pick(Tempers);
     feeding_ = 0.02 + 0.3 * dice_.real();
@@ -238,12 +234,12 @@ std::string QtRun::go() {
     log_.note("Form_Load");
     driver_.start(0);
     inFirstLoad_ = true;
-    form_.Form_Load();
+    form.Form_Load();
     inFirstLoad_ = false;
     ++f_.game.events;
     if (!finished_) {
-        if (window_.closed()) {
-            if (failure_.empty() && form_.Timer1.interval() != 0)
+        if (window.closed()) {
+            if (failure_.empty() && form.Timer1.interval() != 0)
                 fail("closed during start-up, yet the timer was started");
             finish();
         } else {
@@ -264,7 +260,7 @@ std::string QtRun::go() {
         quiet.exec();
     }
     f_.roundsByWraps[static_cast<size_t>(std::min(wraps_, 9))]++;
-    f_.lowestInterval = std::min<int>(f_.lowestInterval, IntervalFor(form_.state.Bonus));
+    f_.lowestInterval = std::min<int>(f_.lowestInterval, IntervalFor(form.state.Bonus));
     return failure_;
 }
 

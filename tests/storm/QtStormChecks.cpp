@@ -1,12 +1,8 @@
 #include <QImage>
-#include <QPixmap>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <map>
 #include <vector>
 
-#include "rules/Geometry.h"
-#include "rules/Step.h"
 #include "storm/QtRun.h"
 #include "support/Game.h"
 
@@ -32,7 +28,7 @@ std::string QtRun::checkCounts() {
 // What the window paints: its layers, in order, are the game's shapes, each
 // copy once, the head's last.
 std::string QtRun::checkScene() {
-    const Scene& scene = window_.scene();
+    const Scene& scene = window.scene();
     std::vector<const Shape*> drawn;
     for (const Scene::Layer& layer : scene.layers) {
         if (const auto* shape = std::get_if<const Shape*>(&layer)) {
@@ -45,8 +41,8 @@ std::string QtRun::checkScene() {
             if (raised->visible()) drawn.push_back(raised);
         }
     }
-    if (scene.button != &form_.Command1 || scene.textBox != &form_.Text1 ||
-        scene.timer != &form_.Timer1)
+    if (scene.button != &form.Command1 || scene.textBox != &form.Text1 ||
+        scene.timer != &form.Timer1)
         return "the window shows other controls than the game's";
     std::map<const Shape*, int> times;
     for (const Shape* s : drawn) ++times[s];
@@ -58,18 +54,18 @@ std::string QtRun::checkScene() {
             return std::string(what) + " is drawn " + std::to_string(times[&s]) + " times";
         return {};
     };
-    const Module1& m = form_.state;
+    const Module1& m = form.state;
     for (int k = 1; k <= std::max<int>(m.Segments.n(), 40); ++k)
-        if (form_.Shape1.exists(k))
-            if (std::string why = once(form_.Shape1(k), "a worm shape"); !why.empty()) return why;
+        if (form.Shape1.exists(k))
+            if (std::string why = once(form.Shape1(k), "a worm shape"); !why.empty()) return why;
     for (int k = 1; k <= m.WallCount; ++k)
-        if (form_.Shape4.exists(k))
-            if (std::string why = once(form_.Shape4(k), "a wall"); !why.empty()) return why;
-    if (std::string why = once(form_.Shape2, "the food"); !why.empty()) return why;
-    if (std::string why = once(form_.Shape3, "the field frame"); !why.empty()) return why;
+        if (form.Shape4.exists(k))
+            if (std::string why = once(form.Shape4(k), "a wall"); !why.empty()) return why;
+    if (std::string why = once(form.Shape2, "the food"); !why.empty()) return why;
+    if (std::string why = once(form.Shape3, "the field frame"); !why.empty()) return why;
     if (drawn.size() != expected) return "the window draws shapes the game does not have";
-    if (!form_.loading() && m.Segments(0, 1) != 0 && form_.Shape1.exists(m.Segments(0, 1)) &&
-        drawn.back() != &form_.Shape1(m.Segments(0, 1)))
+    if (!form.loading() && m.Segments(0, 1) != 0 && form.Shape1.exists(m.Segments(0, 1)) &&
+        drawn.back() != &form.Shape1(m.Segments(0, 1)))
         return "the head is not drawn above everything";
     return {};
 }
@@ -77,18 +73,18 @@ std::string QtRun::checkScene() {
 // The real controls show what the game's retained ones hold.
 std::string QtRun::checkWindowMirrors() {
     const FormWidget& w = widget();
-    if (w.command1.isHidden() == form_.Command1.visible())
-        return "Command1 is " + std::string(form_.Command1.visible() ? "hidden" : "shown") +
+    if (w.command1.isHidden() == form.Command1.visible())
+        return "Command1 is " + std::string(form.Command1.visible() ? "hidden" : "shown") +
                " against the game's control";
-    if (form_.Text1.visible() != (clicks_ > 0))
-        return "the text box is " + std::string(form_.Text1.visible() ? "shown" : "hidden") +
+    if (form.Text1.visible() != (clicks_ > 0))
+        return "the text box is " + std::string(form.Text1.visible() ? "shown" : "hidden") +
                " after " + std::to_string(clicks_) + " exports";
     if (w.text1) {
-        if (w.text1->isHidden() == form_.Text1.visible())
+        if (w.text1->isHidden() == form.Text1.visible())
             return "the real text box disagrees with the game's about showing";
-        if (w.text1->toPlainText().toStdString() != form_.Text1.text())
+        if (w.text1->toPlainText().toStdString() != form.Text1.text())
             return "the real text box holds other text than the game's";
-    } else if (form_.Text1.visible()) {
+    } else if (form.Text1.visible()) {
         return "the text box shows in the game but was never made";
     }
     if (!w.isVisible() && !w.isMinimized()) return "the open window is hidden";
@@ -96,16 +92,16 @@ std::string QtRun::checkWindowMirrors() {
 }
 
 std::string QtRun::checkOutside(const Action& a, const Before& before) {
-    const Module1& m = form_.state;
-    std::string why = CheckInvariants(form_);
-    if (why.empty()) why = CheckLevelAndPace(form_);
+    const Module1& m = form.state;
+    std::string why = CheckInvariants(form);
+    if (why.empty()) why = CheckLevelAndPace(form);
     if (!why.empty()) return why;
     const std::string caption =
         captionBonus_ == 0 ? "Worm" : "Worm. Bonus=" + std::to_string(captionBonus_);
     if (widget().windowTitle().toStdString() != caption)
         return "caption \"" + widget().windowTitle().toStdString() + "\", expected \"" + caption +
                "\"";
-    if (form_.Timer1.interval() < f_.lowestInterval) f_.lowestInterval = form_.Timer1.interval();
+    if (form.Timer1.interval() < f_.lowestInterval) f_.lowestInterval = form.Timer1.interval();
 
     // The pause changes only as the event says: every key clears it but Space
     // and Pause, which toggle it; a press clears it; minimising sets it
@@ -119,7 +115,7 @@ std::string QtRun::checkOutside(const Action& a, const Before& before) {
     }
     if (mouseDowns_ > before.mouseDowns) paused = 0;
     if (a.minimises && !before.minimised) paused = -1;
-    if (m.Paused != paused && !(m.Paused == -1 && window_.clientWidth() == 0))
+    if (m.Paused != paused && !(m.Paused == -1 && window.clientWidth() == 0))
         return "Paused " + std::to_string(m.Paused) + " after " + a.what + ", expected " +
                std::to_string(paused);
     if (++sincePixels_ >= PixelEvery) {
@@ -130,15 +126,15 @@ std::string QtRun::checkOutside(const Action& a, const Before& before) {
 }
 
 std::string QtRun::checkLoading(bool first) {
-    const Module1& m = form_.state;
-    if (form_.Shape1.count() != 0) return "worm shapes exist while a level loads";
-    if (form_.Shape2.visible()) return "food shows while a level loads";
-    if (form_.Command1.visible() != first) return "Command1 shows outside the first load";
+    const Module1& m = form.state;
+    if (form.Shape1.count() != 0) return "worm shapes exist while a level loads";
+    if (form.Shape2.visible()) return "food shows while a level loads";
+    if (form.Command1.visible() != first) return "Command1 shows outside the first load";
     // The spare row and column may keep numbers of walls a load removed.
     for (int r = 0; r < m.Field.lastRow(); ++r)
         for (int c = 0; c < m.Field.lastColumn(); ++c)
             if (const int k = m.Field(r, c);
-                k != 0 && (!form_.Shape4.exists(k) || !form_.Shape4(k).visible()))
+                k != 0 && (!form.Shape4.exists(k) || !form.Shape4(k).visible()))
                 return "cell " + std::to_string(r) + "," + std::to_string(c) +
                        " names no wall in flight (" + std::to_string(k) + ")";
     return {};
@@ -146,47 +142,18 @@ std::string QtRun::checkLoading(bool first) {
 
 // The screen, as the window last painted it, against the game, cell by cell.
 std::string QtRun::checkPixels() {
-    FormWidget& w = widget();
-    if (window_.clientWidth() == 0 || !w.isVisible()) return {};
-    // The repaints the changes asked for, and nothing more.
-    QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
-    const QImage image = w.screen()->grabWindow(w.winId()).toImage();
+    if (window.clientWidth() == 0 || !widget().isVisible()) return {};
+    const QImage image = Painted();
     if (image.isNull()) return {};
     ++f_.pixelChecks;
-    const Module1& m = form_.state;
-    const QColor face = w.palette().color(QPalette::Window);
-    const QRect text = w.text1 && !w.text1->isHidden() ? w.text1->geometry() : QRect();
-    const Cell head = SegmentCell(m.Segments, 1);
-    for (int r = 0; r < m.FieldRows; ++r) {
-        for (int c = 0; c < m.FieldCols; ++c) {
-            const QPoint p(WallLeft(m, c) + m.CellSize / 2, WallTop(m, r) + m.CellSize / 2);
-            if (text.contains(p) || !image.rect().contains(p)) continue;
-            const Cell cell{r + 1, c + 1};
-            QColor want = face;
-            const char* what = "nothing";
-            if (cell == head) {
-                want = ToQColor(HeadColour), what = "the head";
-            } else if (m.Field(r, c) != 0) {
-                want = ToQColor(WallColour), what = "a wall";
-            } else if (OnWorm(m.Segments, cell, 2)) {
-                want = ToQColor(BodyColour), what = "the body";
-            } else if (cell == Cell{m.FoodRow, m.FoodCol}) {
-                want = ToQColor(form_.Shape2.fillColour()), what = "the food";
-            }
-            const QColor got = image.pixelColor(p);
-            if (got != want)
-                return "cell " + std::to_string(r) + "," + std::to_string(c) + " shows " +
-                       Hex(got) + " where the game has " + what + " (" + Hex(want) + ")";
-        }
-    }
-    return {};
+    return CellsAgainstTheGame(image);
 }
 
 void QtRun::check(Where at, const Action& a, const Before& before) {
     if (!failure_.empty()) return;
     std::string why = checkCounts();
     if (why.empty()) why = checkScene();
-    if (why.empty() && !window_.closed()) {
+    if (why.empty() && !window.closed()) {
         switch (at) {
             case Where::Outside:
                 why = checkWindowMirrors();
@@ -198,7 +165,7 @@ void QtRun::check(Where at, const Action& a, const Before& before) {
                 if (why.empty()) why = checkLoading(at == Where::FirstLoad);
                 break;
             case Where::Box:
-                why = CheckInvariants(form_);
+                why = CheckInvariants(form);
                 break;
         }
     }

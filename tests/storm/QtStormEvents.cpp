@@ -264,7 +264,7 @@ QtRun::Action QtRun::clockJump() {
     a.event = false;
     a.send = [this, by] {
         ++f_.clockJumps;
-        clock_.now = std::fmod(clock_.now + by + Day, Day);
+        clock.now = std::fmod(clock.now + by + Day, Day);
     };
     return a;
 }
@@ -274,7 +274,7 @@ QtRun::Action QtRun::awaitTick() {
     Action a;
     a.what = "rest until a tick";
     a.event = false;
-    a.pause = form_.Timer1.interval() + 50;
+    a.pause = form.Timer1.interval() + 50;
     a.send = [this] { awaitingTick_ = true; };
     return a;
 }
@@ -291,7 +291,7 @@ QtRun::Action QtRun::wait(int ms) {
 // Food where the head goes next, so that the next tick eats it; on the way to
 // the round's wraps, a meal that ends the last map.
 void QtRun::feedAndForce() {
-    Module1& m = form_.state;
+    Module1& m = form.state;
     if (!CanFeedAhead(m)) return;
     const Cell ahead = NextHeadCell(m);
     if (ahead == Cell{m.FoodRow, m.FoodCol}) return;
@@ -304,13 +304,13 @@ void QtRun::feedAndForce() {
         m.Bonus = Int16(m.Bonus / 10 * 10 + 9);
         what += ", Bonus " + std::to_string(m.Bonus) + " to change level";
     }
-    PutFoodAhead(form_);
-    form_.Shape2.setVisible(true);
+    PutFoodAhead(form);
+    form.Shape2.setVisible(true);
     log_.note("  (" + what + ")");
 }
 
 QtRun::Action QtRun::outsideEvent() {
-    Module1& m = form_.state;
+    Module1& m = form.state;
     if (--stretch_ <= 0) {
         steering_ = dice_.chance(autopilot_);
         stretch_ = steering_ ? dice_.uniform(20, 400) : dice_.uniform(5, 60);
@@ -348,7 +348,7 @@ QtRun::Action QtRun::outsideEvent() {
         }
     }
     // On the way to the round's wraps, time for the ticks that eat.
-    if (rushing && m.Paused == 0 && form_.Timer1.interval() > 0 && dice_.chance(0.7))
+    if (rushing && m.Paused == 0 && form.Timer1.interval() > 0 && dice_.chance(0.7))
         return awaitTick();
     const int pick = dice_.uniform(0, 99);
     if (pick < 30) return keyEvent(handle(), true);
@@ -363,7 +363,7 @@ QtRun::Action QtRun::outsideEvent() {
     if (pick < 63 && dice_.chance(0.1)) return clockJump();
     if (pick < 64 && dice_.chance(0.2)) return clipboardEvent();
     // Rests in proportion to the interval, so that slow games tick too.
-    if (pick < 69) return wait(dice_.uniform(0, std::max(1, form_.Timer1.interval() / 25)));
+    if (pick < 69) return wait(dice_.uniform(0, std::max(1, form.Timer1.interval() / 25)));
     return wait(0);
 }
 
@@ -398,8 +398,12 @@ QtRun::Action QtRun::loadEvent(bool first) {
         return leftClick("click Command1", inside(widget().command1));
     }
     if (first && pick < 45) {
-        // The editor is live: clicks on the field toggle its walls.
-        const QPointF at(9 + dice_.real() * 600, 9 + dice_.real() * 400);
+        // The editor is live: clicks anywhere in a cell of its grid toggle its walls.
+        const Module1& m = form.state;
+        const Point p =
+            dice_.inCell(m, dice_.uniform(0, m.FieldRows), dice_.uniform(0, m.FieldCols),
+                         window.clientWidth(), window.clientHeight());
+        const QPointF at(p.x, p.y);
         return leftClick("editor click at " + std::to_string(at.x()) + "," + std::to_string(at.y()),
                          at);
     }
@@ -472,7 +476,7 @@ QtRun::Action QtRun::boxEvent() {
         };
         return a;
     }
-    if (pick < 24 && !window_.closed()) {
+    if (pick < 24 && !window.closed()) {
         // Left open, and the window closed behind it.
         Action a;
         const bool widgetClose = dice_.chance(0.5);

@@ -142,6 +142,7 @@ private:
 
     // What the game's state must be, kept beside it.
     int16_t paused_ = 0;
+    Cell edited_{-1, -1};  // the last cell the editor was sent a release on
     bool exported_ = false;
     int closeWait_ = -1;  // the wait at which an event inside a load closed the window
 
@@ -154,7 +155,7 @@ private:
 
 float Run::coordinate(bool vertical) {
     const Window& w = g_.window;
-    return dice_.coordinate(vertical ? w.clientHeight() : std::max(w.clientWidth(), 608), vertical);
+    return dice_.coordinate(g_.m(), std::max(w.clientWidth(), 608), w.clientHeight(), vertical);
 }
 
 Event Run::randomEvent(Where where) {
@@ -197,10 +198,17 @@ Event Run::randomEvent(Where where) {
     }
     if (where == Where::FirstLoad && chance(0.1)) e.kind = Kind::Click;
     if (where == Where::FirstLoad && chance(0.4)) {
-        // The editor is live: releases on the field, pairs of them on one cell.
+        // The editor is live: releases anywhere in a cell of its grid, the
+        // spare row and column too, and now and then again on the cell
+        // before, which toggles it back.
+        const Module1& m = g_.m();
+        if (edited_.row < 0 || !chance(0.3))
+            edited_ = {uniform(0, m.FieldRows), uniform(0, m.FieldCols)};
+        const Point p = dice_.inCell(m, edited_.row, edited_.col, g_.window.clientWidth(),
+                                     g_.window.clientHeight());
         e.kind = Kind::MouseUp;
-        e.x = static_cast<float>(9 + real() * 620);
-        e.y = static_cast<float>(9 + real() * 420);
+        e.x = static_cast<float>(p.x);
+        e.y = static_cast<float>(p.y);
     }
     return e;
 }

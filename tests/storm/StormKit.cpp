@@ -74,7 +74,8 @@ int Dice::keyCode() {
     return Odd[uniform(0, static_cast<int>(std::size(Odd)) - 1)];
 }
 
-float Dice::coordinate(int extent, bool vertical) {
+float Dice::coordinate(const Module1& m, int width, int height, bool vertical) {
+    const int extent = vertical ? height : width;
     static constexpr float Extremes[] = {FLT_MAX,      -FLT_MAX,
                                          1e30f,        -1e30f,
                                          65536.f,      -32769.f,
@@ -89,11 +90,17 @@ float Dice::coordinate(int extent, bool vertical) {
             return static_cast<float>(extent + real() * 2000);
         case 7:
             return Extremes[uniform(0, static_cast<int>(std::size(Extremes)) - 1)];
-        case 8:
-            return static_cast<float>(uniform(0, 1) ? 9 : extent - 1);
-        // The spare row and column of the wall grid, as the editor maps them.
-        case 9:
-            return static_cast<float>(vertical ? 399 + real() * 21 : 607 + real() * 20);
+        // The field's edges: the first cell's corner, or the client area's last pixel.
+        case 8: {
+            const Point corner = EditorPoint(m, 0, 0, width, height, 0, 0);
+            return static_cast<float>(uniform(0, 1) ? (vertical ? corner.y : corner.x)
+                                                    : extent - 1);
+        }
+        // The spare row or column of the wall grid.
+        case 9: {
+            const Point p = inCell(m, m.FieldRows, m.FieldCols, width, height);
+            return static_cast<float>(vertical ? p.y : p.x);
+        }
         default:
             return static_cast<float>(real() * extent);
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/Form1.h"
+#include "support/EditorPoint.h"
 
 // What every storm needs, headless or in the real window: the seeded dice,
 // the record of the last events for a failure's text, the crash report that
@@ -29,10 +30,16 @@ public:
     // A key code of every kind: mostly arrows, Space and Pause, letters and
     // digits; else any 16-bit number or an odd one.
     int keyCode();
-    // A pointer coordinate on an axis `extent` pixels long: mostly inside,
-    // else negative, far out, a float's extremes, NaN, the field's edges, or
-    // the spare row and column of the wall grid.
-    float coordinate(int extent, bool vertical);
+    // A pointer coordinate in a client area `width` by `height` pixels, on
+    // its vertical axis or its horizontal one: mostly inside, else negative,
+    // far out, a float's extremes, NaN, the field's edges, or the wall grid's
+    // spare row or column, as the editor maps them.
+    float coordinate(const Module1& m, int width, int height, bool vertical);
+    // A pointer position anywhere in cell (r, c) of the editor's grid, in a
+    // client area `width` by `height` pixels.
+    Point inCell(const Module1& m, int r, int c, int width, int height) {
+        return EditorPoint(m, r, c, width, height, real(), real());
+    }
 
 private:
     std::mt19937_64 rng_;

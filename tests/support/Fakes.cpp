@@ -1,5 +1,7 @@
 #include "support/Fakes.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 namespace worm::testing {
@@ -91,6 +93,27 @@ void FakeWindow::dragTo(int width, int height) {
     clientW = width;
     clientH = height;
     if (handlers != nullptr) handlers->Form_Resize();
+}
+
+double DrawGiving(double scale, double offset, double want) {
+    const double guess = (want - offset) / scale;
+    double best = guess;
+    double u = guess;
+    for (int i = 0; i < 16; ++i) u = std::nextafter(u, -1.0);
+    for (int i = 0; i < 33; ++i, u = std::nextafter(u, 2.0)) {
+        if (std::fabs(scale * u + offset - want) < std::fabs(scale * best + offset - want))
+            best = u;
+    }
+    return best;
+}
+
+std::vector<double> ColourDraws(double red, double green, double blue) {
+    const std::vector<double> draws = {DrawGiving(155, 100, red), DrawGiving(255, 0, green),
+                                       DrawGiving(255, 0, blue)};
+    EXPECT_EQ(draws[0] * 155 + 100, red);
+    EXPECT_EQ(draws[1] * 255, green);
+    EXPECT_EQ(draws[2] * 255, blue);
+    return draws;
 }
 
 }  // namespace worm::testing

@@ -38,6 +38,18 @@ private:
     MixingRandom real_;
 };
 
+// Draws for FakeRandom's script.
+// A draw u for which scale * u + offset comes out as near to `want` as double
+// arithmetic allows, the way the game computes positions and colours from a
+// draw. Often, but not always, that is `want` exactly.
+double DrawGiving(double scale, double offset, double want);
+// Draws that make the food's candidate land on a given 1-based cell.
+inline double RowDraw(int row) { return (row - 0.5) / 17; }
+inline double ColDraw(int col) { return (col - 0.5) / 29; }
+// Draws for a food colour: red = r1 * 155 + 100, green and blue = r * 255.
+// The ties of the rounding have to come out exactly.
+std::vector<double> ColourDraws(double red, double green, double blue);
+
 // A headless window. "Handling pending events" runs what the test queued:
 // post() for the next wait, atWait(n) for the n-th wait since start.
 class FakeWindow final : public Window {

@@ -1,5 +1,7 @@
 #include "support/Game.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <ostream>
 #include <utility>
@@ -57,6 +59,44 @@ void Game::putFoodAhead() { PutFoodAhead(form); }
 int WallsOfMap(int level) {
     const LevelMap map = LevelMaps.at(static_cast<size_t>(level));
     return static_cast<int>(std::count(map.begin(), map.end(), '1'));
+}
+
+std::string MapWith(std::initializer_list<std::pair<int, int>> walls) {
+    std::string map(MapLength, '0');
+    for (const auto& [row, column] : walls) map[static_cast<size_t>(row * MapCols + column)] = '1';
+    return map;
+}
+
+void LayWorm(Game& g, const std::vector<Cell>& cells, int16_t direction) {
+    WormTable& seg = g.m().Segments;
+    ASSERT_EQ(static_cast<size_t>(seg.n()), cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        seg.set(1, static_cast<int>(i + 1), static_cast<int16_t>(cells[i].row));
+        seg.set(2, static_cast<int>(i + 1), static_cast<int16_t>(cells[i].col));
+    }
+    g.form.Draw_Worm1();
+    g.m().Direction = direction;
+    g.m().LastDirection = direction;
+}
+
+std::vector<Cell> Line(Cell head, int16_t direction) {
+    const int dr = direction == Up ? 1 : direction == Down ? -1 : 0;
+    const int dc = direction == Left ? 1 : direction == Right ? -1 : 0;
+    std::vector<Cell> cells;
+    for (int i = 0; i < 10; ++i) cells.push_back({head.row + dr * i, head.col + dc * i});
+    return cells;
+}
+
+WormPicture Picture(const Form1& form) {
+    WormPicture p;
+    const WormTable& seg = form.state.Segments;
+    for (int i = 0; i <= seg.n(); ++i) p.columns.push_back({seg(0, i), seg(1, i), seg(2, i)});
+    for (int k = 0; k <= 20; ++k) {
+        if (!form.Shape1.exists(k)) continue;
+        p.shapes.emplace_back(form.Shape1(k).box(), form.Shape1(k).fillColour());
+        p.visible.push_back(form.Shape1(k).visible());
+    }
+    return p;
 }
 
 }  // namespace worm::testing

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/Form1.h"
 #include "rules/Cell.h"
@@ -48,6 +51,25 @@ void PutFood(Form1& form, int row, int col);
 void PutFood(Game& g, int row, int col);
 // Puts the food where the head goes next, so that the next tick eats it.
 void PutFoodAhead(Form1& form);
+
+// A map with walls on the given cells (row, column, from 0), every other cell free.
+std::string MapWith(std::initializer_list<std::pair<int, int>> walls);
+
+// Lays the worm's existing shapes on `cells`, head first, as if the last tick
+// had moved it in `direction`.
+void LayWorm(Game& g, const std::vector<Cell>& cells, int16_t direction);
+// Ten cells in a straight line from `head`, the body trailing opposite to
+// `direction`, without wrapping.
+std::vector<Cell> Line(Cell head, int16_t direction);
+
+// What the worm looks like: its table and its shapes, in number order.
+struct WormPicture {
+    std::vector<std::array<int, 3>> columns;
+    std::vector<std::pair<Box, uint32_t>> shapes;
+    std::vector<bool> visible;
+    bool operator==(const WormPicture&) const = default;
+};
+WormPicture Picture(const Form1& form);
 
 // Every rule that holds between events; empty when all hold, otherwise the
 // first one broken.

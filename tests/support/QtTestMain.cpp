@@ -16,10 +16,11 @@ void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context, cons
 
 }  // namespace
 
-// One QApplication for every round, on the offscreen platform unless told
-// otherwise. Each round ends its own event loop when its window closes, so
-// the application does not quit with the last window: a quit would end the
-// next round's loop before it began.
+// The Qt tests' and the Qt storm's main: one QApplication for the whole run,
+// on the offscreen platform unless told otherwise (also when ctest lists the
+// tests at build time without the variable). A test or a storm round ends its
+// own event loops when its window closes, so the application does not quit
+// with the last window: a quit would end the next one's loop before it began.
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qtDefault = qInstallMessageHandler(DropPlatformNotices);
