@@ -10,13 +10,22 @@
 namespace worm::testing {
 namespace {
 
+// The seeds come in two shares, each instantiated as a suite of its own, so
+// that each runs as a test of its own and the two run side by side. Share k
+// takes seeds k+1, k+3, ... until it has its half of the events.
+constexpr int StormShares = 2;
+class EventStorm : public ::testing::TestWithParam<int> {};
+
 // Random keys, presses, releases, resizes and ticks, with food fed to the
 // head so that levels change and the maps wrap; events also land inside the
-// level loads and the game-over box. WORM_STORM_SEED replays a single seed.
-TEST(EventStorm, NoSequenceOfPlayerEventsBreaksTheGame) {
+// level loads and the game-over box. WORM_STORM_SEED replays a single seed,
+// in the first share.
+TEST_P(EventStorm, NoSequenceOfPlayerEventsBreaksTheGame) {
     InstallCrashReport();
     StormFigures figures;
+    const int share = GetParam();
     if (std::getenv("WORM_STORM_SEED") != nullptr) {
+        if (share != 0) GTEST_SKIP() << "WORM_STORM_SEED replays its seed in the first share";
         StormOptions one;
         one.seed = static_cast<uint64_t>(EnvNumber("WORM_STORM_SEED", 1));
         one.maxEvents = EnvNumber("WORM_STORM_EVENTS", 2500);
@@ -24,7 +33,8 @@ TEST(EventStorm, NoSequenceOfPlayerEventsBreaksTheGame) {
         EXPECT_EQ(RunStorm(one, figures), "");
         return;
     }
-    for (uint64_t seed = 1; figures.events < 20000; ++seed) {
+    for (uint64_t seed = 1 + static_cast<uint64_t>(share); figures.events < 20000 / StormShares;
+         seed += StormShares) {
         StormOptions options;
         options.seed = seed;
         options.maxEvents = 2500;
@@ -42,6 +52,8 @@ TEST(EventStorm, NoSequenceOfPlayerEventsBreaksTheGame) {
         figures.events, figures.injected, figures.seeds, figures.checks, figures.levelChanges,
         figures.wraps, figures.gameOvers, figures.quits, figures.closedInLoad);
 }
+INSTANTIATE_TEST_SUITE_P(Share1, EventStorm, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Share2, EventStorm, ::testing::Values(1));
 
 // A steered game through every map and past the wrap: the live shapes follow
 // the worm and the map at every tick (worm_storm_long runs it 8 wraps long).
