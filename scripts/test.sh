@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the style, and runs every test: the plain
-# build with all its tests, then the sanitizer build with the headless, storm
-# and Qt tests and the outside storm against its program (the steps of the
-# workflow presets in CMakePresets.json), and, beside the plain tests and the
-# sanitizer build, the Debian package. The long runs (label "long") are left
-# out: ctest --preset long runs them. Each phase prints its wall time.
+# build with all its tests; the sanitizer build, compiled beside the plain
+# tests, with the headless, storm and Qt tests and the outside storm against
+# its program (the steps of the workflow presets in CMakePresets.json); and,
+# also beside the plain tests, the Debian package. The long runs (label
+# "long") are left out: ctest --preset long runs them. Each phase prints its
+# wall time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -40,29 +41,32 @@ cat "$style_log"
 [ "$styled" -eq 0 ] || exit "$styled"
 phase "plain build" cmake --build --preset plain
 
-# The package builds from a copy of the tree and installs for real (root or
-# sudo only). It shares nothing with the plain tests and the sanitizer build,
-# so it runs beside them, in the time they leave a core idle; it needs only
-# the plain build's X helper, for its last step. The sanitizer tests wait for
-# it: the outside storm among them wants the machine to itself. Its output
-# comes after the sanitizer build's.
-phase package bash tests/desktop/test_package.sh >"$package_log" 2>&1 &
+# Beside the plain tests run the sanitizer build and the Debian package (it
+# builds from a copy of the tree and installs for real, root or sudo only;
+# of the plain build it needs only the X helper, for its last step). The
+# plain tests spend much of their time waiting on the game's ticks, so these
+# two take the cores the tests leave idle, at a lower priority: the tests on
+# an X server answer in real time. Their output follows the plain tests'. The
+# sanitizer tests wait for all three: the outside storm among them wants the
+# machine to itself.
+sanitize_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-sanitize.XXXXXX")
+trap 'rm -f "$style_log" "$package_log" "$sanitize_log"' EXIT
+phase "sanitize build" nice -n 10 cmake --build --preset sanitize >"$sanitize_log" 2>&1 &
+sanitize=$!
+phase package nice -n 10 bash tests/desktop/test_package.sh >"$package_log" 2>&1 &
 package=$!
+tested=0
+phase "plain tests" ctest --preset plain || tested=$?
 built=0
-{
-  phase "plain tests" ctest --preset plain &&
-    phase "sanitize build" cmake --build --preset sanitize
-} || built=$?
+wait "$sanitize" || built=$?
 packaged=0
 wait "$package" || packaged=$?
-cat "$package_log"
-[ "$built" -eq 0 ] || {
-  echo "The plain tests or the sanitizer build failed (above)." >&2
-  exit "$built"
-}
-[ "$packaged" -eq 0 ] || {
-  echo "The package test failed (above)." >&2
-  exit "$packaged"
-}
+cat "$sanitize_log" "$package_log"
+for failed in "plain tests:$tested" "sanitizer build:$built" "package test:$packaged"; do
+  [ "${failed##*:}" -eq 0 ] || {
+    echo "The ${failed%:*} failed (above)." >&2
+    exit "${failed##*:}"
+  }
+done
 phase "sanitize tests" ctest --preset sanitize
 echo "All tests passed."
