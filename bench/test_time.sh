@@ -59,6 +59,19 @@ fi
 touch src/rules/Step.cpp
 step loop bash -c 'cmake --build --preset plain && ctest --preset plain -L unit'
 
+# cases PRESET: how many GoogleTest cases the preset's tests run. A test runs
+# a whole suite in one process, so CTest's count is of suites and scripts.
+cases() {
+  ctest --preset "$1" --show-only=json-v1 | tr -d '\n ' |
+    grep -o '"command":\["[^"]*","--gtest_filter=[^"]*"\]' |
+    sed 's/^"command":\["\([^"]*\)","\(--gtest_filter=[^"]*\)"\]$/\1 \2/' |
+    while read -r program filter; do
+      QT_QPA_PLATFORM=offscreen "$program" --gtest_list_tests "$filter" 2>/dev/null | grep -c '^  '
+    done | awk '{ n += $1 } END { print n + 0 }'
+}
+plain_cases=$(cases plain)
+sanitize_cases=$(cases sanitize)
+
 cpu=$(awk -F': ' '/^model name/ {print $2; exit}' /proc/cpuinfo)
 section=$work/section.md
 {
@@ -73,8 +86,10 @@ section=$work/section.md
   echo "|---|---:|"
   sed -n 's/^=== \(.*\): \([0-9]*\) s$/| \1 | \2 |/p' "$work/test.log"
   echo
-  echo "The whole test command: $(times test); the package phase ran beside the plain tests"
-  echo "and the sanitizer build. Tests: plain $(tests_run 1), sanitizer $(tests_run 2)."
+  echo "The whole test command: $(times test); the sanitizer build and the package phase ran"
+  echo "beside the plain tests. Tests: plain $(tests_run 1), sanitizer $(tests_run 2)"
+  echo "(a test is a GoogleTest suite or a script; the GoogleTest cases they ran: plain"
+  echo "$plain_cases, sanitizer $sanitize_cases)."
   echo
   echo "A second \`cmake --workflow --preset plain\` with nothing changed: $(times again);"
   echo "$again_said."
