@@ -41,32 +41,36 @@ cat "$style_log"
 [ "$styled" -eq 0 ] || exit "$styled"
 phase "plain build" cmake --build --preset plain
 
-# Beside the plain tests run the sanitizer build and the Debian package (it
-# builds from a copy of the tree and installs for real, root or sudo only;
-# of the plain build it needs only the X helper, for its last step). The
-# plain tests spend much of their time waiting on the game's ticks, so these
-# two take the cores the tests leave idle, at a lower priority: the tests on
-# an X server answer in real time. Their output follows the plain tests'. The
-# sanitizer tests wait for all three: the outside storm among them wants the
-# machine to itself.
+# Beside the plain tests run the sanitizer build, then its tests, and the
+# Debian package (it builds from a copy of the tree and installs for real,
+# root or sudo only; of the plain build it needs only the X helper, for its
+# last step). The plain tests spend much of their time waiting on the game's
+# ticks, so the others take the cores the tests leave idle, at a lower
+# priority: the tests on an X server answer in real time. Their output
+# follows the plain tests'. The outside storm comes last, alone: it plays
+# the sanitizer build's program in real time and wants the machine to itself.
+# (The two label lists together are the sanitize test preset's.)
 sanitize_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-sanitize.XXXXXX")
 trap 'rm -f "$style_log" "$package_log" "$sanitize_log"' EXIT
-phase "sanitize build" nice -n 10 cmake --build --preset sanitize >"$sanitize_log" 2>&1 &
+{
+  phase "sanitize build" nice -n 10 cmake --build --preset sanitize &&
+    phase "sanitize tests" nice -n 10 ctest --preset sanitize --label-regex 'unit|qt|storm'
+} >"$sanitize_log" 2>&1 &
 sanitize=$!
 phase package nice -n 10 bash tests/desktop/test_package.sh >"$package_log" 2>&1 &
 package=$!
 tested=0
 phase "plain tests" ctest --preset plain || tested=$?
-built=0
-wait "$sanitize" || built=$?
+sanitized=0
+wait "$sanitize" || sanitized=$?
 packaged=0
 wait "$package" || packaged=$?
 cat "$sanitize_log" "$package_log"
-for failed in "plain tests:$tested" "sanitizer build:$built" "package test:$packaged"; do
+for failed in "plain tests:$tested" "sanitizer build or its tests:$sanitized" "package test:$packaged"; do
   [ "${failed##*:}" -eq 0 ] || {
     echo "The ${failed%:*} failed (above)." >&2
     exit "${failed##*:}"
   }
 done
-phase "sanitize tests" ctest --preset sanitize
+phase "outside storm" ctest --preset sanitize --label-regex outside
 echo "All tests passed."
