@@ -4,8 +4,8 @@
 # that went on to open its window would say that it found none, and with a good file it
 # does, whatever bytes name it. What each message says is LevelFileTest's. A second
 # --levels is refused. SIGTERM, SIGINT and SIGHUP end the program with 0 while it waits
-# for a level file on a pipe, and once its window is up (offscreen), where Qt's warnings
-# still show but its notice of an unset XDG_RUNTIME_DIR does not.
+# for a level file on a pipe, and SIGINT once its window is up (offscreen), where Qt's
+# warnings still show but its notice of an unset XDG_RUNTIME_DIR does not.
 #   bad_levels_test.sh <path to worm>
 set -euo pipefail
 game=$(realpath "${1:?usage: $0 <path to worm>}")
@@ -87,9 +87,10 @@ for signal in TERM INT HUP; do
     start_game --levels pipe
     wait_until 20 "the program to wait for the pipe's writer" waits_for_writer
     stop_game "$signal" "while the level file was opened"
-
-    start_game -platform offscreen
-    wait_until 20 "the window to open offscreen" window_up
-    stop_game "$signal" "with the window up"
 done
-echo "SIGTERM, SIGINT and SIGHUP ended the program with 0 before its window and after"
+# The same list of signals serves once the window is up; the e2e tests send SIGTERM and
+# SIGHUP to the game on an X server.
+start_game -platform offscreen
+wait_until 20 "the window to open offscreen" window_up
+stop_game INT "with the window up"
+echo "SIGTERM, SIGINT and SIGHUP ended the program with 0 before its window, SIGINT after"
