@@ -4,10 +4,13 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 #include "game/LevelFile.h"
+#include "qt/StandardOutput.h"
 
 namespace worm {
 namespace {
@@ -73,6 +76,96 @@ CommandLineOutcome UsageError(const QString& program, const QString& message) {
 
 }  // namespace
 
+#if defined(Q_OS_UNIX)
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes`, or 0.
+std::size_t Utf8SequenceLength(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto within = [&](std::size_t i, unsigned low, unsigned high) {
+        return i < bytes.size() && at(i) >= low && at(i) <= high;
+    };
+    const unsigned lead = at(0);
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return within(1, 0x80, 0xBF) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        // No overlong forms, and no surrogates (ED A0 to ED BF).
+        const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+        return within(1, low, high) && within(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        // From U+10000 to U+10FFFF.
+        const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+        return within(1, low, high) && within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A byte that is no part of UTF-8 stands for itself as a lone low surrogate,
+// which well-formed UTF-8 never yields.
+constexpr char16_t EscapedByte = 0xDC00;
+
+bool IsEscapedByte(const QString& text, qsizetype i) {
+    const char16_t unit = text[i].unicode();
+    return unit >= EscapedByte + 0x80 && unit <= EscapedByte + 0xFF &&
+           (i == 0 || !text[i - 1].isHighSurrogate());
+}
+
+}  // namespace
+
+QString ArgumentFromBytes(std::string_view bytes) {
+    QString text;
+    std::size_t run = 0;  // where the well-formed bytes not yet decoded start
+    std::size_t i = 0;
+    const auto decodeRun = [&] {
+        text += QString::fromUtf8(bytes.data() + run, static_cast<qsizetype>(i - run));
+    };
+    while (i < bytes.size()) {
+        if (const std::size_t n = Utf8SequenceLength(bytes.substr(i)); n != 0) {
+            i += n;
+            continue;
+        }
+        decodeRun();
+        text += QChar(static_cast<char16_t>(EscapedByte + static_cast<unsigned char>(bytes[i])));
+        run = ++i;
+    }
+    decodeRun();
+    return text;
+}
+
+std::string BytesOfArgument(const QString& text) {
+    std::string bytes;
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsEscapedByte(text, i)) continue;
+        bytes += text.mid(run, i - run).toUtf8().toStdString();
+        bytes += static_cast<char>(text[i].unicode() - EscapedByte);
+        run = i + 1;
+    }
+    bytes += text.mid(run).toUtf8().toStdString();
+    return bytes;
+}
+
+#else
+
+// Elsewhere the system hands over its own code page, and Qt reads that.
+QString ArgumentFromBytes(std::string_view bytes) {
+    return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string BytesOfArgument(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+#endif
+
+QStringList ArgumentsFromBytes(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << ArgumentFromBytes(argv[i]);
+    return arguments;
+}
+
 CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
     // A program started with no argv[0] at all has no options either.
     if (arguments.isEmpty()) return {};
@@ -89,14 +182,17 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
                                      QStringLiteral("Show the version and exit."));
     const QCommandLineOption edit(
         QStringLiteral("edit"),
-        QStringLiteral("Keep the level editor open: a mouse release on the field toggles a wall, "
-                       "Command1 also prints the map as one line on standard output, and Return "
-                       "starts the game."));
+        QStringLiteral(
+            "Keep the level editor open: a mouse release on the field toggles a wall, "
+            "a click on Command1 (keys never click it) also prints the map as one line on "
+            "standard output, and Return starts the game."));
     const QCommandLineOption levels(
         QStringLiteral("levels"),
-        QStringLiteral("Play the maps in <file> instead of the built-in ones: one map a line, "
-                       "540 characters of 0 and 1, the 18 rows of 30 with row 0 first; empty "
-                       "lines and lines starting with # are skipped."),
+        QStringLiteral(
+            "Play the maps in <file> instead of the built-in ones: one map a line, "
+            "540 characters of 0 and 1, the 18 rows of 30 with row 0 first; empty "
+            "lines and lines starting with # are skipped. One file: a second --levels is "
+            "refused."),
         QStringLiteral("file"));
     parser.addOption(help);
     parser.addOption(version);
@@ -132,7 +228,9 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
             "\nExit status:\n"
             "  0  the game ended: Esc, the close box or the game-over box; or --help or --version\n"
             "  1  no display could be reached\n"
-            "  2  a mistake on the command line or in the level file\n");
+            "  2  a mistake on the command line or in the level file\n"
+            "  3  standard output could not be written: a map that Command1 exported (the\n"
+            "     game went on and said so at once), or the text of --help or --version\n");
         return {0, text, {}, {}};
     }
     if (parser.isSet(version)) {
@@ -143,12 +241,17 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
             program,
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
     }
+    // A second file would replace the first unread, unchecked: one file a game.
+    if (parser.values(levels).size() > 1)
+        return UsageError(program, QStringLiteral("--levels given more than once; the game plays "
+                                                  "one level file, which may hold many maps"));
     CommandLineOutcome outcome;
     outcome.game.edit = parser.isSet(edit);
     if (parser.isSet(levels)) {
-        LevelFile file = ReadLevelFile(QFile::encodeName(parser.value(levels)).toStdString());
+        LevelFile file = ReadLevelFile(BytesOfArgument(parser.value(levels)));
         if (!file.error.empty()) {
-            const QString error = QFile::decodeName(QByteArray::fromStdString(file.error));
+            // Back to the bytes the reader wrote, whatever they are.
+            const QString error = ArgumentFromBytes(file.error);
             return {2, {}, QStringLiteral("%1: %2\n").arg(program, error), {}};
         }
         outcome.game.levels = std::move(file.maps);
@@ -157,13 +260,15 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
 }
 
 std::optional<int> HandleCommandLine(int argc, char** argv, GameOptions& game) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    CommandLineOutcome outcome = ParseCommandLine(arguments);
-    std::fputs(outcome.out.toLocal8Bit().constData(), stdout);
-    std::fputs(outcome.err.toLocal8Bit().constData(), stderr);
+    CommandLineOutcome outcome = ParseCommandLine(ArgumentsFromBytes(argc, argv));
+    if (!outcome.out.isEmpty()) {
+        const bool help = outcome.out.startsWith(QLatin1String("Usage:"));
+        StandardOutput out(1, help ? "the help" : "the version", std::cerr);
+        out << BytesOfArgument(outcome.out) << std::flush;
+        if (out.lost()) return OutputLost;
+    }
+    std::fputs(BytesOfArgument(outcome.err).c_str(), stderr);
     game = std::move(outcome.game);
-    if (game.edit) game.exports = &std::cout;
     return outcome.exitCode;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "game/GameOptions.h"
 
@@ -16,14 +18,23 @@ struct CommandLineOutcome {
     GameOptions game;             // what the game starts with otherwise
 };
 
+// An argument as Qt reads it. On Unix a file name is bytes, not always UTF-8:
+// each byte that is not part of well-formed UTF-8 is kept as a character of
+// its own (U+DC80 to U+DCFF), so that BytesOfArgument gives back exactly the
+// bytes the shell passed, and the file opens.
+QString ArgumentFromBytes(std::string_view bytes);
+std::string BytesOfArgument(const QString& text);
+QStringList ArgumentsFromBytes(int argc, const char* const* argv);
+
 // Reads the arguments, argv[0] first, and the level file that --levels names.
 // Qt's own options pass untouched, so QApplication still sees them; anything
 // else is a usage error.
 CommandLineOutcome ParseCommandLine(const QStringList& arguments);
 
 // Prints what ParseCommandLine says and returns the exit code when the game
-// must not start; otherwise fills in the game's options, --edit's exports
-// going to standard output. Needs no display and no QApplication.
+// must not start (OutputLost when the help or the version could not be
+// written); otherwise fills in the game's options. Needs no display and no
+// QApplication.
 std::optional<int> HandleCommandLine(int argc, char** argv, GameOptions& game);
 
 }  // namespace worm

@@ -43,6 +43,8 @@ std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model) {
     return box;
 }
 
+void KeepKeysOffButton(QPushButton& button) { button.setFocusPolicy(Qt::NoFocus); }
+
 void MirrorButton(QPushButton& button, const PushButton& model) {
     const QRect g = Snapped(model.box());
     const QString caption = QString::fromStdString(model.caption());

@@ -17,6 +17,10 @@ QFont FittingFont(const QPushButton& button, const QString& caption);
 // text box's text.
 std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model);
 
+// A button that never takes the focus, so no key clicks it (a focused push
+// button takes Space as a click); the mouse still does.
+void KeepKeysOffButton(QPushButton& button);
+
 // The game's button and text box shown as their widgets are.
 void MirrorButton(QPushButton& button, const PushButton& model);
 void MirrorTextBox(QPlainTextEdit& box, const TextBox& model);

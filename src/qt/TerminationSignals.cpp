@@ -17,6 +17,20 @@ namespace worm {
 
 namespace {
 
+// The signals that end the program, before its window and after.
+constexpr int Termination[] = {SIGTERM, SIGINT, SIGHUP};
+
+void Catch(void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    for (const int signal : Termination) sigaction(signal, &action, nullptr);
+}
+
+// Nothing is open yet that needs closing, and nothing was exported.
+void EndNow(int) { ::_exit(0); }
+
 // The handler only wakes the event loop, through a pipe it may write to.
 int wakeUp[2] = {-1, -1};
 
@@ -37,6 +51,8 @@ bool OpenWakeUpPipe() {
 
 }  // namespace
 
+void EndOnTermination() { Catch(EndNow, 0); }
+
 void CloseOnTermination(QApplication& app) {
     if (!OpenWakeUpPipe()) return;
     auto* notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, &app);
@@ -46,15 +62,12 @@ void CloseOnTermination(QApplication& app) {
         }
         QApplication::closeAllWindows();
     });
-    struct sigaction action {};
-    action.sa_handler = RequestClose;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    Catch(RequestClose, SA_RESTART);
 }
 
 #else
 
+void EndOnTermination() {}
 void CloseOnTermination(QApplication&) {}
 
 #endif

@@ -1,21 +1,35 @@
 #include <QApplication>
 #include <QIcon>
 #include <csignal>
+#include <iostream>
 #include <random>
 #include <utility>
 
 #include "game/Form1.h"
 #include "qt/Application.h"
 #include "qt/CommandLine.h"
+#include "qt/ControlWidgets.h"
 #include "qt/QtWindow.h"
+#include "qt/StandardOutput.h"
+#include "qt/TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
+    // Reading a level file may block (a pipe nobody writes yet): a signal
+    // must end the program from here on, not kill it.
+    worm::EndOnTermination();
     worm::GameOptions options;
     if (const auto exitCode = worm::HandleCommandLine(argc, argv, options)) return *exitCode;
+    // --edit's exports: a map that cannot be written is said at once, and the
+    // exit code tells of it when the game ends.
+    worm::StandardOutput exports(1, "the map", std::cerr);
+    if (options.edit) {
+        options.exports = &exports;
 #ifdef SIGPIPE
-    // Exports go to standard output: a reader that stops reading must not end the game.
-    if (options.exports != nullptr) std::signal(SIGPIPE, SIG_IGN);
+        // A reader that stops reading must not end the game: the write fails instead.
+        std::signal(SIGPIPE, SIG_IGN);
 #endif
+    }
+    const auto exitCode = [&exports] { return exports.lost() ? worm::OutputLost : 0; };
     const auto app = worm::OpenApplication(argc, argv);
     QApplication::setApplicationName("Worm");
     QApplication::setWindowIcon(QIcon(":/worm.png"));
@@ -25,10 +39,12 @@ int main(int argc, char* argv[]) {
     worm::SystemClock clock;
     worm::MixingRandom random(std::random_device{}());
     worm::QtWindow window;
+    // Only a click writes a map while the editor stays open: keys are the game's.
+    if (options.edit) worm::KeepKeysOffButton(window.widget().command1);
     worm::Form1 form(window, clock, random, std::move(options));
     form.Form_Load();
     // Closed while the first level loaded: nothing left to run.
-    if (window.closed()) return 0;
+    if (window.closed()) return exitCode();
     QApplication::exec();
-    return 0;
+    return exitCode();
 }

@@ -84,7 +84,7 @@ help_codes=$("$game" --help | sed -n '/^Exit status:/,$s/^  \([0-9]\)  .*/\1/p' 
 man_codes=$(awk '/^\.SH "EXIT STATUS"/ {on = 1; next} /^\.SH/ {on = 0}
   on && prev == ".TP" && /^\.B [0-9]+$/ {print $2} {prev = $0}' "$manual" | xargs)
 readme_codes=$(sed -n '/^## Exit status/,/^## [^E]/s/^| \([0-9]\) |.*/\1/p' "$src/README.md" | xargs)
-[ "$help_codes" = "0 1 2" ] || fail "worm --help lists the exit codes \"$help_codes\", not 0 1 2"
+[ "$help_codes" = "0 1 2 3" ] || fail "worm --help lists the exit codes \"$help_codes\", not 0 1 2 3"
 [ "$man_codes" = "$help_codes" ] ||
   fail "the manual page lists the exit codes \"$man_codes\", --help \"$help_codes\""
 [ "$readme_codes" = "$help_codes" ] ||

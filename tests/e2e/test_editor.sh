@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The level editor held open (--edit), with no window manager or under the one named by
 # the second argument: the export button shows from the first screenshot on and still
-# after 5 s while the worm waits; clicks add walls; the button prints the map as one
-# 540-character line on standard output; Return hides the button and the worm moves.
-# That line, given back with --levels, shows the same walls.
+# after 5 s while the worm waits; Space prints nothing; clicks add walls; the button
+# prints the map as one 540-character line on standard output; Return hides the button
+# and the worm moves. That line, given back with --levels, shows the same walls, and that
+# run, without XDG_RUNTIME_DIR, prints nothing at all. With no window manager, exports to
+# a full disk are each said in a line, the game goes on, and SIGHUP ends it with 3.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_init
@@ -56,6 +58,11 @@ wait_until 15 "the worm to be drawn" find_head
 [ "$HEAD_COL,$HEAD_ROW" = 10,9 ] || fail "the worm is not at its start: head at $HEAD_COL,$HEAD_ROW"
 start=$(field_sum "$(shot start)")
 
+log "Space pauses and resumes, and writes no map"
+key space
+key space
+[ ! -s "$GAME_OUT" ] || fail "Space wrote a map: $(cat "$GAME_OUT")"
+
 log "clicks add walls, a second click on a cell takes its wall away"
 for cell in "${WALLS[@]}" 12,20 12,20; do click_cell "${cell%,*}" "${cell#*,}"; done
 file=$(shot walls)
@@ -94,7 +101,10 @@ expect_exit_code 0
 log "the printed line played with --levels shows the same walls"
 GAME_ARGS=(--levels "$WORK/my-levels.txt")
 GAME_OUT=
+# As under su, sudo, cron or ssh.
+unset XDG_RUNTIME_DIR
 start_game
+export XDG_RUNTIME_DIR=$WORK
 focus_game
 wait_until 15 "the walls to land and start-up to end" started
 file=$WORK/replay.png
@@ -103,3 +113,21 @@ expect_walls "$file" "played with --levels" "${WALLS[@]}"
 [ "$(pixel "$file" 300 264)" != "$WALL" ] || fail "a wall where the editor put none ($file)"
 xdotool key Escape
 expect_exit_code 0
+[ ! -s "$WORK/game.log" ] || fail "an ordinary run printed: $(cat "$WORK/game.log")"
+
+[ -z "$WM" ] || exit 0
+log "an export to a full disk is said, the game goes on, and its exit code tells of it"
+GAME_ARGS=(--edit)
+GAME_OUT=/dev/full
+start_game
+focus_game
+said="worm: cannot write the map to standard output: No space left on device"
+said_twice() { [ "$(grep -c -x -F "$said" "$WORK/game.log")" -eq 2 ]; }
+for _ in 1 2; do
+    xdotool mousemove --window "$WIN" 48 396 click 1
+    xwin sync "$WIN" || fail "the game stopped answering after an export to a full disk"
+done
+wait_until 15 "two lines saying the maps were lost" said_twice
+[ "$(wc -l <"$WORK/game.log")" -eq 2 ] || fail "more than the two lines: $(cat "$WORK/game.log")"
+kill -HUP "$GAME_PID"
+expect_exit_code 3

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,9 +146,65 @@ TEST(CommandLine, LevelsAndEditReachTheGameAndABadFileStopsWithTwo) {
         "worm: " + Std(bad) + ":2: 1 character; a map has 540, its 18 rows of 30 on one line\n");
 
     const std::string help = Std(ParseCommandLine({"worm", "--help"}).out);
-    for (const char* shown :
-         {"--edit", "--levels <file>", "Return starts the game", "Exit status:"})
+    for (const char* shown : {"--edit", "--levels <file>", "Return starts the game",
+                              "Exit status:", "  3  standard output could not be written"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown << " missing from:\n" << help;
+
+    // A second file is refused before either is read: the first is never
+    // replaced unchecked.
+    for (const QStringList& twice : {QStringList{"worm", "--levels", good, "--levels", good},
+                                     QStringList{"worm", "--levels", bad, "-levels=" + good}}) {
+        const CommandLineOutcome outcome = ParseCommandLine(twice);
+        const std::string err = Std(outcome.err);
+        EXPECT_EQ(outcome.exitCode, 2) << err;
+        EXPECT_EQ(err.rfind("worm: --levels given more than once", 0), 0u) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;
+    }
+}
+
+// Linux file names are bytes: an argument keeps them all on its way through
+// Qt, and well-formed UTF-8 reads as the text it is.
+TEST(CommandLine, ArgumentsKeepTheirBytes) {
+    const struct {
+        std::string bytes;
+        int strays;  // bytes that are no part of well-formed UTF-8
+    } cases[] = {
+        {"", 0},
+        {"levels.txt", 0},
+        {"Уровни.txt", 0},
+        {"\xF0\x9F\x82\x80", 0},  // U+1F080: its low surrogate is DC80
+        {"ok\xFFname.txt", 1},
+        {"\x80", 1},
+        {"a\xFF\xD0\xB1\xFE", 2},
+        {"\xC0\xAF", 2},          // an overlong '/'
+        {"\xED\xA0\x80", 3},      // a surrogate
+        {"\xF4\x90\x80\x80", 4},  // past U+10FFFF
+        {"\xE2\x82", 2},          // cut short
+        {"\xE2\x82.txt", 2},
+    };
+    for (const auto& c : cases) {
+        const QString text = ArgumentFromBytes(c.bytes);
+        EXPECT_EQ(BytesOfArgument(text), c.bytes) << c.bytes;
+        if (c.strays == 0) {
+            EXPECT_EQ(text, QString::fromUtf8(c.bytes)) << c.bytes;
+        }
+        // Each stray byte is a lone low surrogate of its own.
+        int strays = 0;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate())) ++strays;
+        EXPECT_EQ(strays, c.strays) << c.bytes;
+    }
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = BytesOfArgument(dir.path()) + "/ok\xFFname.txt";
+    const std::string map(540, '0');
+    std::ofstream(path) << map << '\n';
+    const char* argv[] = {"worm", "--levels", path.c_str()};
+    const CommandLineOutcome outcome = ParseCommandLine(ArgumentsFromBytes(3, argv));
+    EXPECT_EQ(Std(outcome.err), "");
+    EXPECT_EQ(outcome.exitCode, std::nullopt);
+    EXPECT_EQ(outcome.game.levels, std::vector<std::string>{map});
 }
 
 }  // namespace

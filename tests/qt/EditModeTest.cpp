@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "qt/ControlWidgets.h"
 #include "rules/LevelMaps.h"
 #include "support/RealWindow.h"
 
@@ -17,10 +18,48 @@ namespace {
 class QtEditMode : public ::testing::Test, protected RealWindow {
 protected:
     // `printed` is made after the window: only its address is taken here.
-    QtEditMode() : RealWindow(1, {.levels = {}, .edit = true, .exports = &printed}) {}
+    QtEditMode() : RealWindow(1, {.levels = {}, .edit = true, .exports = &printed}) {
+        KeepKeysOffButton(widget().command1);
+    }
 
     std::ostringstream printed;
 };
+
+TEST_F(QtEditMode, KeysNeverClickTheExportButton) {
+    form.Form_Load();
+    widget().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget(), Patience));
+    EXPECT_FALSE(widget().command1.hasFocus());
+    // Space as typed, and held until it repeats: each would click a focused button.
+    QTest::keyClick(handle(), Qt::Key_Space);
+    QTest::simulateEvent(handle(), true, Qt::Key_Space, Qt::NoModifier, " ", false);
+    QTest::simulateEvent(handle(), true, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QTest::simulateEvent(handle(), false, Qt::Key_Space, Qt::NoModifier, " ", false);
+    EXPECT_EQ(printed.str(), "");
+    EXPECT_TRUE(!widget().text1 || widget().text1->isHidden());
+    EXPECT_FALSE(widget().command1.isHidden());
+    // The keys were the game's all the same: three toggles leave it paused.
+    EXPECT_EQ(form.state.Paused, -1);
+}
+
+// Without an option the button is the rules' own: while the first level
+// loads it takes the focus, and Space clicks it as well as pausing the game.
+TEST(QtNoOption, SpaceOnTheFocusedExportButtonExportsDuringTheFirstLoad) {
+    RealWindow game;
+    bool focused = false;
+    game.DuringFirstLoad([&] {
+        game.widget().activateWindow();
+        if (!QTest::qWaitForWindowActive(&game.widget(), Patience)) return;
+        focused = game.widget().command1.hasFocus();
+        QTest::keyClick(game.handle(), Qt::Key_Space);
+    });
+    game.form.Form_Load();
+    ASSERT_TRUE(game.ranDuringLoad);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(game.form.state.Paused, -1);
+    EXPECT_TRUE(game.form.Text1.visible());
+    EXPECT_EQ(game.form.Text1.text(), std::string(MapLength, '0'));
+}
 
 TEST_F(QtEditMode, TheTimerStaysStillUntilReturnStartsTheGame) {
     form.Form_Load();
