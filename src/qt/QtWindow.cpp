@@ -38,7 +38,9 @@ FormWidget::FormWidget(QtWindow& owner)
 
 void FormWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    PaintScene(painter, owner_.scene(), event->region());
+    // Outlines in the text colour that goes with the face colour behind them,
+    // so a dark palette keeps them in sight; the default one's is black.
+    PaintScene(painter, owner_.scene(), event->region(), palette().color(QPalette::WindowText));
     if (std::exchange(leaveEnlargedAfterPaint_, false))
         QMetaObject::invokeMethod(
             this, [this] { setWindowState(windowState() & ~Enlarged); }, Qt::QueuedConnection);
@@ -199,10 +201,7 @@ QRect QtWindow::crashArea() const {
     return {};
 }
 
-void QtWindow::invalidate(const Box& area) {
-    // One pixel round the figure for its outline's smoothing.
-    widget_->update(Snapped(area).adjusted(-1, -1, 1, 1));
-}
+void QtWindow::invalidate(const Box& area) { widget_->update(Covered(area)); }
 
 void QtWindow::controlsChanged() {
     if (const PushButton* b = scene_.button) MirrorButton(widget_->command1, *b);
