@@ -8,10 +8,8 @@ set -euo pipefail
 game=$(realpath "${1:?usage: $0 <path to worm>}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=tests/support/check.sh
+source "$(dirname "$0")/../support/check.sh"
 run() {
     local code=0
     (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
