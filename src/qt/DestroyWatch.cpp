@@ -2,8 +2,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <utility>
+
+#include "qt/WindowSystem.h"
 
 #ifdef WORM_HAVE_XCB
 #include <xcb/xcb.h>
@@ -43,8 +44,7 @@ private:
 void WatchForDestruction([[maybe_unused]] QWidget& window,
                          [[maybe_unused]] std::function<void()> gone) {
 #ifdef WORM_HAVE_XCB
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        new XDestroyWatch(window, std::move(gone));
+    if (OnX11()) new XDestroyWatch(window, std::move(gone));
 #endif
 }
 

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include "qt/WindowSystem.h"
+
 #ifdef WORM_HAVE_XCB
 #include <xcb/xcb.h>
 
@@ -58,7 +60,7 @@ bool ManagerAnswersRequests(xcb_connection_t* c, xcb_window_t root, xcb_atom_t r
 }
 
 xcb_connection_t* Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    if (!OnX11()) return nullptr;
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
 }

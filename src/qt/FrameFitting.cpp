@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace worm {
 
@@ -19,6 +20,7 @@ void FrameFitting::setOuterWidth(int pixels) {
 // The client area is the outer size less the decorations, but never smaller
 // than the game's layout: thick decorations make the window larger instead.
 void FrameFitting::fitToOuter() {
+    if (released_) return;
     QSize client = widget_.size();
     if (outer_.height() > 0)
         client.setHeight(
@@ -26,9 +28,11 @@ void FrameFitting::fitToOuter() {
     if (outer_.width() > 0)
         client.setWidth(
             std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
-    if (widget_.minimumSize() != client || widget_.maximumSize() != client ||
-        widget_.size() != client)
+    if (widget_.minimumSize() != client || widget_.maximumSize() != client)
         widget_.setFixedSize(client);
+    // setFixedSize resizes only when the limits change: a size forced from
+    // outside (any X client may configure the window) needs its own resize.
+    if (widget_.size() != client) widget_.resize(client);
 }
 
 void FrameFitting::followFrame() {
@@ -43,6 +47,16 @@ void FrameFitting::followFrame() {
     if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
         return;
     frame_ = margins;
+    fitToOuter();
+}
+
+void FrameFitting::release() {
+    released_ = true;
+    widget_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void FrameFitting::hold() {
+    if (!std::exchange(released_, false)) return;
     fitToOuter();
 }
 

@@ -21,6 +21,11 @@ public:
     const QMargins& frame() const { return frame_; }
     // Sizes the client again when the decorations round it have changed.
     void followFrame();
+    // A Wayland compositor's maximise cannot be refused: the window must take
+    // the size it is given or be cut off with a protocol error. The limits
+    // stay off until the compositor reports the normal state again (hold).
+    void release();
+    void hold();
 
 private:
     void fitToOuter();
@@ -29,6 +34,7 @@ private:
     QSize outer_;          // the outer size the game asked for, in pixels
     QSize minimumClient_;  // what the game's layout needs
     QMargins frame_;       // the decorations, as last known
+    bool released_ = false;
 };
 
 }  // namespace worm

@@ -14,7 +14,7 @@ QColor ToQColor(uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 // The outline is the figure's outermost pixel ring, filled rather than
 // stroked: a stroke centred on the edge lands half a pixel off, which at two
 // device pixels to one shifts every outline and thins one side.
-void Paint(QPainter& p, const Shape& s) {
+void Paint(QPainter& p, const Shape& s, const QColor& outline) {
     const QRect r = Snapped(s.figure());
     if (r.isEmpty()) return;
     const QColor fill = ToQColor(s.fillColour());
@@ -22,13 +22,13 @@ void Paint(QPainter& p, const Shape& s) {
         // Straight edges need no smoothing and stay crisp.
         p.setRenderHint(QPainter::Antialiasing, false);
         if (s.solid()) {
-            p.fillRect(r, Qt::black);
+            p.fillRect(r, outline);
             p.fillRect(r.adjusted(1, 1, -1, -1), fill);
         } else {
-            p.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::black);
-            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
-            p.fillRect(QRect(r.left(), r.top(), 1, r.height()), Qt::black);
-            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), Qt::black);
+            p.fillRect(QRect(r.left(), r.top(), r.width(), 1), outline);
+            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), outline);
+            p.fillRect(QRect(r.left(), r.top(), 1, r.height()), outline);
+            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), outline);
         }
         return;
     }
@@ -47,10 +47,10 @@ void Paint(QPainter& p, const Shape& s) {
     const QPainterPath outer = figure(QRectF(r));
     const QPainterPath inner = figure(QRectF(r).adjusted(1, 1, -1, -1));
     if (s.solid()) {
-        p.fillPath(outer, Qt::black);
+        p.fillPath(outer, outline);
         p.fillPath(inner, fill);
     } else {
-        p.fillPath(outer.subtracted(inner), Qt::black);
+        p.fillPath(outer.subtracted(inner), outline);
     }
 }
 
@@ -61,12 +61,16 @@ QRect Snapped(const Box& b) {
                  static_cast<int>(std::lround(b.width)), static_cast<int>(std::lround(b.height)));
 }
 
-QRect Covered(const Shape& shape) { return Snapped(shape.figure()).adjusted(-1, -1, 1, 1); }
+// One pixel round the figure for its outline's smoothing.
+QRect Covered(const Box& figure) { return Snapped(figure).adjusted(-1, -1, 1, 1); }
 
-void PaintScene(QPainter& painter, const Scene& scene, const QRegion& region) {
+QRect Covered(const Shape& shape) { return Covered(shape.figure()); }
+
+void PaintScene(QPainter& painter, const Scene& scene, const QRegion& region,
+                const QColor& outline) {
     // A tick asks for three cells: the other shapes are not touched.
     const auto paint = [&](const Shape& s) {
-        if (s.visible() && region.intersects(Covered(s))) Paint(painter, s);
+        if (s.visible() && region.intersects(Covered(s))) Paint(painter, s, outline);
     };
     for (const Scene::Layer& layer : scene.layers) {
         if (const auto* shape = std::get_if<const Shape*>(&layer)) {

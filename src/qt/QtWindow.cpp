@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "qt/ControlWidgets.h"
 #include "qt/DestroyWatch.h"
@@ -16,8 +17,13 @@
 #include "qt/GameOverBox.h"
 #include "qt/InputCodes.h"
 #include "qt/Painting.h"
+#include "qt/WindowSystem.h"
 
 namespace worm {
+
+namespace {
+constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+}
 
 FormWidget::FormWidget(QtWindow& owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -32,7 +38,12 @@ FormWidget::FormWidget(QtWindow& owner)
 
 void FormWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    PaintScene(painter, owner_.scene(), event->region());
+    // Outlines in the text colour that goes with the face colour behind them,
+    // so a dark palette keeps them in sight; the default one's is black.
+    PaintScene(painter, owner_.scene(), event->region(), palette().color(QPalette::WindowText));
+    if (std::exchange(leaveEnlargedAfterPaint_, false))
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Enlarged); }, Qt::QueuedConnection);
 }
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
@@ -52,8 +63,14 @@ void FormWidget::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange) return;
     // The game has one size: a manager that maximises or fullscreens it anyway
     // gets the normal state back.
-    constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (windowState() & Enlarged) setWindowState(windowState() & ~Enlarged);
+    if (windowState() & Enlarged) {
+        // A Wayland compositor takes the request back only once the window has
+        // shown itself at the size it was given: after the next paint.
+        if (OnWayland())
+            leaveEnlargedAfterPaint_ = true;
+        else
+            setWindowState(windowState() & ~Enlarged);
+    }
     // Minimising and restoring are size changes to the game.
     if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
 }
@@ -126,6 +143,15 @@ void QtWindow::show() {
     if (const auto extents = RequestFrameExtents(*widget_->windowHandle()))
         fitting_.setFrame(*extents);
     WatchForDestruction(*widget_, [this] { widget_->close(); });
+    // Qt's own title bar on Wayland asks for a maximise whatever the window's
+    // flags say, and the compositor's answer is binding: take it, and the
+    // state change below asks for the normal state, and so the size, back.
+    if (OnWayland())
+        connect(widget_->windowHandle(), &QWindow::windowStateChanged, this,
+                [this](Qt::WindowState state) {
+                    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen)
+                        fitting_.release();
+                });
     // A window manager places the window itself, and a window that never moves
     // itself never lands where the manager has not yet settled it. With none,
     // it opens in the middle of the screen.
@@ -175,10 +201,7 @@ QRect QtWindow::crashArea() const {
     return {};
 }
 
-void QtWindow::invalidate(const Box& area) {
-    // One pixel round the figure for its outline's smoothing.
-    widget_->update(Snapped(area).adjusted(-1, -1, 1, 1));
-}
+void QtWindow::invalidate(const Box& area) { widget_->update(Covered(area)); }
 
 void QtWindow::controlsChanged() {
     if (const PushButton* b = scene_.button) MirrorButton(widget_->command1, *b);
@@ -228,6 +251,14 @@ bool IsInput(QEvent::Type type) {
 }  // namespace
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The compositor's own report of the normal state after an enlarged one:
+    // the window has its size back and keeps it again.
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+        watched == widget_->windowHandle()) {
+        if ((static_cast<QWindowStateChangeEvent&>(*event).oldState() & Enlarged) &&
+            !(widget_->windowHandle()->windowStates() & Enlarged))
+            fitting_.hold();
+    }
     // While the game-over box is up the form takes no input: every key and
     // mouse event meets the window handle first, and stops there.
     if (box_ != nullptr && watched == widget_->windowHandle() && IsInput(event->type()))

@@ -38,6 +38,7 @@ protected:
 
 private:
     QtWindow& owner_;
+    bool leaveEnlargedAfterPaint_ = false;
 };
 
 // The game's window on Qt 6: what the game asks of its window, and the

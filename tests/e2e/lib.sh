@@ -35,11 +35,6 @@ ROWS=18
 
 log() { echo "--- $*"; }
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 cleanup() {
     local rc=$?
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
@@ -57,17 +52,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds.
-wait_until() {
-    local limit=$1 what=$2
-    shift 2
-    local end=$((SECONDS + limit))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || fail "timed out after ${limit}s waiting for $what"
-        sleep 0.1
-    done
-}
 
 require_tools() {
     local tool

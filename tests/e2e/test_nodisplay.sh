@@ -8,10 +8,6 @@ GAME=$(realpath "${1:?usage: $0 /path/to/worm}")
 source "$(dirname "$0")/../support/xsession.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-nodisplay.XXXXXX")
 trap 'x_stop; rm -rf "$WORK"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # A live X server, to show that a dead display named on the command line is the one
 # reported, not the live one in DISPLAY.

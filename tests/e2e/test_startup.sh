@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up: the window opens titled "Worm" with the field frame and the worm at its start,
-# offers no maximise, and Esc closes it, ending the program cleanly.
+# offers no maximise, takes its own size back from a size forced on it, and Esc closes it, ending the program cleanly.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_init
@@ -48,6 +48,13 @@ done
 offers "$functions" 0x10 && fail "the window offers maximise (functions $functions)"
 offers "$decorations" 0x40 && fail "the window shows a maximise button (decorations $decorations)"
 offers "$decorations" 0x20 || fail "the window shows no minimise button (decorations $decorations)"
+
+log "a size forced by another client goes back to the window's own"
+read -r _ _ width height < <(client_geometry "$WIN")
+xdotool windowsize "$WIN" 500 380
+own_size() { [ "$(client_geometry "$WIN" | cut -d ' ' -f 3-)" = "$width $height" ]; }
+wait_until 15 "the window to return to ${width}x$height" own_size
+focus_game
 
 log "Esc closes the window"
 xdotool key Escape

@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
-# Wayland: under weston (its X11 backend, nested in a private Xvfb so that xdotool can
-# click and ImageMagick can look), the game runs natively: it draws its field and worm
-# under a title bar that shows the caption, its close box ends the program with exit
-# code 0, and so does a termination request from the session, all without a warning.
+# Wayland: under weston (its X11 backend) or GNOME's Mutter (the second argument), nested
+# in a private Xvfb so that xdotool can click and ImageMagick can look, the game runs
+# natively: it draws its field and worm under a title bar that shows the caption; the
+# bar's maximise button leaves it running at its size; its close box ends the program
+# with exit code 0, and so does a termination request from the session, all without a
+# warning.
 set -euo pipefail
-GAME=${1:?usage: $0 /path/to/worm}
+GAME=${1:?usage: $0 /path/to/worm [weston|mutter]}
+COMPOSITOR=${2:-weston}
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/support/xsession.sh
 source "$E2E_DIR/../support/xsession.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-wayland.XXXXXX")
 GAME_PID=
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 cleanup() {
     local rc=$?
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
@@ -27,20 +26,16 @@ cleanup() {
     exit "$rc"
 }
 trap cleanup EXIT
-wait_until() { # wait_until SECONDS WHAT COMMAND...
-    local end=$((SECONDS + $1)) what=$2
-    shift 2
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || fail "timed out waiting for $what"
-        sleep 0.2
-    done
-}
-for tool in weston Xvfb xdotool import convert; do
+for tool in "$COMPOSITOR" Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
-x_start "$WORK" || fail "no X server for weston"
-x_weston "$WORK" || fail "no weston"
+x_start "$WORK" || fail "no X server for $COMPOSITOR"
+case "$COMPOSITOR" in
+weston) x_weston "$WORK" || fail "no weston" ;;
+mutter) x_mutter "$WORK" || fail "no mutter" ;;
+*) fail "unknown compositor $COMPOSITOR" ;;
+esac
 
 # The count of pixels of one colour in a screenshot.
 count() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
@@ -107,8 +102,39 @@ close=$(convert "$WORK/first.png" -crop "30x$bar+$((X + W - 30))+$Y" +repage \
     -colorspace Gray -threshold 50% -negate -format '%@' info:)
 [[ "$close" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] ||
     fail "no close box in the title bar's right end ($WORK/first.png)"
+X0=$X Y0=$Y
 cx=$((X + W - 30 + BASH_REMATCH[3] + BASH_REMATCH[1] / 2))
 cy=$((Y + BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
+
+# The buttons in the bar's right end, as runs of columns with dark glyphs, left first:
+# "first last" each, counted from the window's left edge.
+buttons() {
+    convert "$1" -crop "77x$bar+$((X + W - 80))+$Y" +repage -colorspace Gray -threshold 50% \
+        -negate -scale '77x1!' -threshold 1% txt:- |
+        awk -F '[,:]' -v at=$((W - 80)) 'NR > 1 { dark = /#FFFFFF/
+            if (dark && !run) { start = $1; run = 1 }
+            if (!dark && run) { print at + start, at + $1 - 1; run = 0 } }
+            END { if (run) print at + start, at + 76 }'
+}
+mapfile -t drawn_buttons < <(buttons "$WORK/first.png")
+echo "$COMPOSITOR: Qt's title bar draws ${#drawn_buttons[@]} buttons at ${drawn_buttons[*]}"
+# Qt 6.4 draws minimise, maximise and close whatever the window asks: press the maximise
+# button where one is drawn, and the game runs on at its size.
+if [ "${#drawn_buttons[@]}" -ge 3 ]; then
+    read -r first last <<<"${drawn_buttons[${#drawn_buttons[@]} - 2]}"
+    echo "a click on the maximise button at $((X + (first + last) / 2)),$cy"
+    xdotool mousemove $((X + (first + last) / 2)) "$cy" click 1
+    sleep 1
+    kill -0 "$GAME_PID" 2>/dev/null ||
+        fail "the maximise button ended the game: $(cat "$WORK/game.log")"
+    size_back() { drawn && [ "$W" -eq "${size%x*}" ] && [ "$H" -eq "${size#*x}" ]; }
+    size=${W}x$H
+    wait_until 15 "the window to be ${size} again after the maximise button" size_back
+    cp "$WORK/screen.png" "$WORK/maximised.png"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after the maximise button"
+    cx=$((cx + X - X0))
+    cy=$((cy + Y - Y0))
+fi
 
 echo "a click on the close box at $cx,$cy"
 xdotool mousemove "$cx" "$cy" click 1
@@ -118,4 +144,5 @@ echo "a termination request from the session"
 start_game
 kill -TERM "$GAME_PID"
 expect_exit_code_0 "SIGTERM"
-echo "drawn natively under weston with its title bar; the close box and SIGTERM end it with 0"
+echo "drawn natively under $COMPOSITOR with its title bar; the maximise button leaves it at its" \
+    "size, the close box and SIGTERM end it with 0"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under a window manager (the second argument: openbox, xfwm4, i3 or fluxbox): the window
 # opens on the screen, start after start, at one client size of at least 600 by 409, and
-# keeps that size and its place through a slow drag of its border, maximise and fullscreen
+# keeps that size and its place through a slow drag of its border, a size forced by another
+# client, maximise and fullscreen
 # requests, and a minimise and restore; the whole field frame shows; minimising pauses;
 # the game-over box opens beside the game, so the crash stays in sight; the manager's
 # close (also while the game-over box is up), the window's destruction from outside and
@@ -91,6 +92,11 @@ sleep 0.5
 xdotool mouseup 1
 settle "the drag"
 expect_size "a slow drag of the border"
+
+log "a size forced by another client (the manager may pass it on)"
+xdotool windowsize "$WIN" 500 380
+settle "the forced size"
+expect_size "a size forced by another client"
 
 log "maximise by request, by a double click on the title, and fullscreen"
 read -r x y _ < <(outer_geometry "$WIN")

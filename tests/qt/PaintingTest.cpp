@@ -24,7 +24,7 @@ TEST(PaintScene, PaintsOnlyTheShapesThatMeetTheRegion) {
     {
         QPainter painter(&image);
         // Unclipped, so a shape painted outside the region would show.
-        PaintScene(painter, scene, QRegion(Covered(near)));
+        PaintScene(painter, scene, QRegion(Covered(near)), Qt::black);
     }
     EXPECT_EQ(image.pixelColor(20, 20), QColor(0, 128, 0));
     EXPECT_EQ(image.pixelColor(10, 10), QColor(Qt::black));  // its outline
@@ -53,7 +53,7 @@ TEST(PaintScene, ARegionAtTheFiguresEdgeStillPaintsIt) {
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            PaintScene(painter, scene, QRegion(c.region));
+            PaintScene(painter, scene, QRegion(c.region), Qt::black);
         }
         EXPECT_EQ(image.pixelColor(110, 110) != QColor(Qt::white), c.painted)
             << c.region.x() << "," << c.region.y();

@@ -277,6 +277,28 @@ TEST_F(QtGame, GameOverBoxThenTheWindowCloses) {
     EXPECT_FALSE(widget().isVisible());
 }
 
+// Under a dark palette (qt6ct's darker scheme, say) the outlines take the
+// palette's text colour, so the field frame and every figure's edge stay in
+// sight on the dark face colour.
+TEST_F(QtGame, OutlinesTakeThePalettesTextColour) {
+    QPalette dark = widget().palette();
+    dark.setColor(QPalette::Window, QColor(34, 32, 32));
+    dark.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    widget().setPalette(dark);
+    form.Form_Load();
+
+    const QImage image = Grab();
+    const std::string text = Name(QColor(220, 220, 220));
+    ASSERT_EQ(Face(), Name(QColor(34, 32, 32)));
+    for (const QPoint p : {QPoint(0, 12), QPoint(599, 200), QPoint(300, 375)})
+        EXPECT_EQ(PixelAt(image, p), text) << "field frame at " << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(1, 13), QPoint(300, 376)})
+        EXPECT_EQ(PixelAt(image, p), Face()) << p.x() << "," << p.y();
+    // The head's left edge, straight at mid-height, and the cell beside it.
+    EXPECT_EQ(PixelAt(image, QPoint(200, 204)), text) << "the head's outline";
+    EXPECT_EQ(PixelAt(image, QPoint(205, 204)), Name(HeadColour)) << "the head's fill";
+}
+
 // The game has one size: a border drag, a maximise or a fullscreen request
 // leaves the window as it was, in its normal state.
 TEST_F(QtGame, KeepsOneSizeWhateverTheDesktopAsks) {

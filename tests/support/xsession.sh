@@ -9,25 +9,18 @@
 #                                 of that X server (pixman, no GPU), its socket "wl" in
 #                                 DIR, which becomes XDG_RUNTIME_DIR; exports
 #                                 WAYLAND_DISPLAY; xdotool and import reach its window
+#   x_mutter DIR                  the same with GNOME's compositor, Mutter, nested
 #   x_stop                        ends them all; safe to call twice or before x_start
 #   x_helper PATH                 returns 1, saying what to install, when the X helper
 #                                 worm_xwin is not at PATH (the build leaves it out
 #                                 without Xlib)
 #
-# Sets X_XVFB_PID, X_WM_PID and X_WESTON_PID. Waits on conditions, never on durations.
+# Sets X_XVFB_PID, X_WM_PID and X_WESTON_PID (Mutter's too). Waits on conditions, never on durations.
+# shellcheck source=tests/support/check.sh
+source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 X_XVFB_PID=
 X_WM_PID=
 X_WESTON_PID=
-
-# _x_wait SECONDS COMMAND...: runs COMMAND until it succeeds or time runs out.
-_x_wait() {
-    local end=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.1
-    done
-}
 
 # A window manager is in charge once it names its check window on the root.
 x_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -38,7 +31,7 @@ x_start() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
         3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     X_XVFB_PID=$!
-    if ! _x_wait 30 grep -q '^[0-9]' "$dir/display"; then
+    if ! wait_for 30 grep -q '^[0-9]' "$dir/display"; then
         echo "Xvfb did not start (log: $dir/xvfb.log)" >&2
         return 1
     fi
@@ -64,7 +57,7 @@ x_start() {
         ;;
     esac
     X_WM_PID=$!
-    if ! _x_wait 30 x_wm_running; then
+    if ! wait_for 30 x_wm_running; then
         echo "$wm did not start (log: $dir/wm.log)" >&2
         return 1
     fi
@@ -77,8 +70,23 @@ x_weston() {
     weston --backend=x11-backend.so --use-pixman --socket=wl --width=1024 --height=768 \
         --idle-time=0 >"$dir/weston.log" 2>&1 &
     X_WESTON_PID=$!
-    if ! _x_wait 30 test -S "$dir/wl"; then
+    if ! wait_for 30 test -S "$dir/wl"; then
         echo "weston did not start (log: $dir/weston.log)" >&2
+        return 1
+    fi
+    export WAYLAND_DISPLAY=wl
+}
+
+x_mutter() {
+    local dir=$1
+    export XDG_RUNTIME_DIR=$dir
+    chmod 700 "$dir"
+    # Without --no-x11 it would look for Xwayland; its session bus is its own.
+    dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display=wl \
+        >"$dir/mutter.log" 2>&1 &
+    X_WESTON_PID=$!
+    if ! wait_for 30 test -S "$dir/wl"; then
+        echo "mutter did not start (log: $dir/mutter.log)" >&2
         return 1
     fi
     export WAYLAND_DISPLAY=wl
