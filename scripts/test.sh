@@ -43,8 +43,8 @@ phase "plain build" cmake --build --preset plain
 
 # Beside the plain tests run the sanitizer build, then its tests, and the
 # Debian package (it builds from a copy of the tree and installs for real,
-# root or sudo only; of the plain build it needs only the X helper, for its
-# last step). The plain tests spend much of their time waiting on the game's
+# root or sudo only; it needs nothing of the plain build, and starts after it
+# only to leave it the cores). The plain tests spend much of their time waiting on the game's
 # ticks, so the others take the cores the tests leave idle, at a lower
 # priority: the tests on an X server answer in real time. Their output
 # follows the plain tests'. The outside storm comes last, alone: it plays

@@ -102,15 +102,65 @@ std::string MapProblem(std::string_view line) {
     return {};
 }
 
+// The length of the UTF-8 character at the start of `text` that a message may
+// show as it is; 0 for a byte that is not one, or a control character.
+size_t PrintableCharacter(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+    size_t length = 0;
+    unsigned int code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0u) != 0x80u) return 0;
+        code = code << 6 | (byte(i) & 0x3Fu);
+    }
+    // Overlong forms, UTF-16's surrogates, past Unicode's end, and the C1
+    // controls, which a terminal may take as commands.
+    const unsigned int least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
+        (code >= 0x80 && code <= 0x9F))
+        return 0;
+    return length;
+}
+
 }  // namespace
 
-LevelFile ReadLevelFile(const std::string& path) {
-    const Contents contents = ReadBounded(path);
-    if (!contents.error.empty()) return {{}, path + ": " + contents.error};
-    if (contents.bytes.size() > LevelFileLimit)
-        return {{}, path + ": larger than 1 MiB, too large for a level file"};
+std::string ShownFileName(std::string_view name) {
+    std::string shown;
+    while (!name.empty()) {
+        size_t length = PrintableCharacter(name);
+        if (length > 0) {
+            shown.append(name.substr(0, length));
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(name[0]));
+            shown += escaped;
+            length = 1;
+        }
+        name.remove_prefix(length);
+    }
+    return shown;
+}
 
-    std::string_view text = contents.bytes;
+LevelFile CheckLevelFile(std::string_view bytes, std::string_view name) {
+    const std::string shown = ShownFileName(name);
+    if (bytes.size() > LevelFileLimit)
+        return {{}, shown + ": larger than 1 MiB, too large for a level file"};
+
+    std::string_view text = bytes;
     // Some editors mark a UTF-8 file with these three bytes; no player sees them.
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
@@ -123,14 +173,20 @@ LevelFile ReadLevelFile(const std::string& path) {
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
         if (const std::string problem = MapProblem(line); !problem.empty())
-            return {{}, path + ":" + std::to_string(number) + ": " + problem};
+            return {{}, shown + ":" + std::to_string(number) + ": " + problem};
         file.maps.emplace_back(line);
     }
     if (file.maps.empty())
         return {{},
-                path + ": no map in it; a level file holds one map a line, 540 characters " +
+                shown + ": no map in it; a level file holds one map a line, 540 characters " +
                     "of 0 and 1"};
     return file;
+}
+
+LevelFile ReadLevelFile(const std::string& path) {
+    const Contents contents = ReadBounded(path);
+    if (!contents.error.empty()) return {{}, ShownFileName(path) + ": " + contents.error};
+    return CheckLevelFile(contents.bytes, path);
 }
 
 }  // namespace worm

@@ -4,13 +4,11 @@
 # AppStream metadata launching that launcher, and the manual page.
 #   install_test.sh <build dir>
 set -euo pipefail
+# shellcheck source=tests/support/check.sh
+source "$(dirname "$0")/../support/check.sh"
 build=${1:?usage: $0 <build dir>}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 

@@ -7,15 +7,13 @@
 # Debian's tools.
 #   metadata_test.sh <source dir> <build dir> <path to worm>
 set -euo pipefail
+# shellcheck source=tests/support/check.sh
+source "$(dirname "$0")/../support/check.sh"
 src=${1:?usage: $0 <source dir> <build dir> <path to worm>}
 build=${2:?usage: $0 <source dir> <build dir> <path to worm>}
 game=$(realpath "${3:?usage: $0 <source dir> <build dir> <path to worm>}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # The program as a player's shell would start it with no display at all, in
 # a scratch folder and without core files for the run that Qt aborts.

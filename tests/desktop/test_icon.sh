@@ -7,6 +7,8 @@ game=${1:?usage: $0 /path/to/worm}
 xwin=${WORM_XWIN:-$(dirname "$game")/worm_xwin}
 # shellcheck source=tests/support/xsession.sh
 source "$(dirname "$0")/../support/xsession.sh"
+# shellcheck source=tests/support/check.sh
+source "$(dirname "$0")/../support/check.sh"
 work=$(mktemp -d)
 game_pid=
 cleanup() {
@@ -18,10 +20,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 x_helper "$xwin" || fail "the icon test waits for the window with worm_xwin"
 x_start "$work" || fail "no X server"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package from end to end on this machine: it builds from a clean
 # copy of the tree, lintian passes it, apt installs it, the files land in the
-# standard places and pass their validators, the installed program plays and
-# names the package's version, and apt-get remove leaves none of them behind.
+# standard places, the package's own tests (debian/tests: versions,
+# validators, the program playing) pass against it, and apt-get remove leaves
+# none of them behind.
 # It installs and removes the package for real, so it runs only as root or
 # with passwordless sudo, and it never touches a worm package installed before.
 #   test_package.sh
@@ -11,11 +12,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 id=org.example.worm
 
+# shellcheck source=tests/support/check.sh
+source "$here/../support/check.sh"
 log() { echo "--- $*"; }
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
@@ -65,6 +64,9 @@ version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 deb=$work/out/worm_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb")"
 
+grep -q -x 'Testsuite: autopkgtest' "$work/out"/worm_*.dsc ||
+  fail "the source package does not name its tests (Testsuite: autopkgtest)"
+
 log "lintian"
 lintian --fail-on error,warning --info "$work/out"/worm_*.changes || fail "lintian has errors or warnings"
 
@@ -82,27 +84,21 @@ for file in /usr/bin/worm "/usr/share/applications/$id.desktop" "/usr/share/meta
   printf '%s\n' "${owned[@]}" | grep -q -x -F "$file" || fail "the package does not hold $file"
 done
 
-log "versions"
-program=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/worm --version)
-release=$(grep -o '<release version="[^"]*"' "/usr/share/metainfo/$id.metainfo.xml" | head -n 1 | cut -d '"' -f 2)
 installed_version=$(dpkg-query -W -f='${Version}' worm)
 [ "$installed_version" = "$version" ] || fail "installed $installed_version, built $version"
-[ "$program" = "worm ${version%-*}" ] || fail "worm --version says \"$program\", the package is $version"
-[ "$release" = "${version%-*}" ] || fail "the newest AppStream release is $release, the package is $version"
 
-log "hardening of the installed program"
-hardening-check /usr/bin/worm || fail "hardening-check finds /usr/bin/worm unprotected"
-
-log "validators on the installed files"
-desktop-file-validate "/usr/share/applications/$id.desktop" || fail "desktop-file-validate found problems"
-appstreamcli validate --no-net --strict "/usr/share/metainfo/$id.metainfo.xml" ||
-  fail "appstreamcli validate found problems"
-# The same files alone in a tree: the metadata's launchable and the icons.
-mkdir "$work/tree"
-for file in "${owned[@]}"; do
-  if [ -f "$file" ]; then cp --parents "$file" "$work/tree"; fi
+# The checks of the installed package live in debian/tests, where
+# autopkgtest runs them too; here each runs as autopkgtest would, from the
+# tree's top, failing on any line on standard error.
+log "the package's own tests (debian/tests)"
+mapfile -t tests < <(sed -n 's/^Tests: *//p' "$root/debian/tests/control" | grep -o '[^ ,]\+')
+[ "${#tests[@]}" -gt 0 ] || fail "debian/tests/control names no test"
+for name in "${tests[@]}"; do
+  code=0
+  (cd "$root" && bash "debian/tests/$name") 2>"$work/test.err" || code=$?
+  [ "$code" -eq 0 ] || fail "debian/tests/$name failed with exit code $code: $(cat "$work/test.err")"
+  [ ! -s "$work/test.err" ] || fail "debian/tests/$name wrote to standard error: $(cat "$work/test.err")"
 done
-appstreamcli validate-tree --no-net --strict "$work/tree" || fail "appstreamcli validate-tree found problems"
 
 log "manual page"
 if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; then
@@ -116,10 +112,6 @@ else
 fi
 grep -q '^ *worm - steer a growing worm' <<<"$page" || fail "man 6 worm shows: ${page:0:300}"
 grep -q -- '--version' <<<"$page" || fail "man 6 worm does not list --version"
-
-log "playing the installed program"
-# The X helper comes from the plain build, which the test command made first.
-WORM_XWIN=${WORM_XWIN:-$here/../../build/plain/worm_xwin} bash "$here/play_installed.sh" /usr/bin/worm
 
 log "removing with apt"
 apt_get remove worm >/dev/null || fail "apt-get remove failed"

@@ -130,5 +130,76 @@ TEST_F(LevelFiles, PathsThatAreNoFileSaySo) {
     }
 }
 
+TEST_F(LevelFiles, NamesThatAreNotUtf8OpenAndShowEscaped) {
+    // Linux names are bytes: the file opens by its own, and its messages show
+    // the byte that is no UTF-8 escaped, so they stay valid text.
+    const std::string bad = Write("ok\xffname.txt", Empty + "0\n");
+    EXPECT_EQ(ReadLevelFile(bad).error,
+              (dir / "ok\\xffname.txt").string() +
+                  ":1: 541 characters; a map has 540, its 18 rows of 30 on one line");
+    const std::string good = Write("\xd0\xbc\xd0\xbe\xd0\xb8\xfe.txt", Round + "\n");
+    EXPECT_EQ(ReadLevelFile(good).maps, std::vector<std::string>{Round});
+    const std::string missing = (dir / "gone\x80").string();
+    EXPECT_EQ(ReadLevelFile(missing).error,
+              (dir / "gone\\x80").string() + ": cannot open it: No such file or directory");
+}
+
+TEST(LevelFileName, ShowsUtf8AsItIsAndEscapesEveryOtherByte) {
+    const struct {
+        const char* why;
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"plain", "levels/mine.txt", "levels/mine.txt"},
+        {"empty", "", ""},
+        {"Cyrillic, two bytes a letter", "\xd0\xbc\xd0\xbe\xd0\xb8.txt",
+         "\xd0\xbc\xd0\xbe\xd0\xb8.txt"},
+        {"four bytes, the last plane", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+        {"a backslash stays", "a\\xff", "a\\xff"},
+        {"Latin-1", "caf\xe9.txt", "caf\\xe9.txt"},
+        {"a lone continuation byte", "a\x80z", "a\\x80z"},
+        {"cut short at the end", "a\xe2\x82", "a\\xe2\\x82"},
+        {"cut short by ASCII", "\xe2\x82z", "\\xe2\\x82z"},
+        {"overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
+        {"overlong three bytes", "\xe0\x80\xaf", "\\xe0\\x80\\xaf"},
+        {"UTF-16 surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"line breaks", "two\nlines\r", "two\\x0alines\\x0d"},
+        {"tab, escape and delete", "\t\x1b[1m\x7f", "\\x09\\x1b[1m\\x7f"},
+        {"C1 control, valid UTF-8", "a\xc2\x85z", "a\\xc2\\x85z"},
+        {"first above the C1 controls", "\xc2\xa0", "\xc2\xa0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ShownFileName(c.name), c.shown);
+    }
+}
+
+TEST(LevelFileBytes, CheckedWithoutAFileAndNamedAsGiven) {
+    const std::string withNul = Empty.substr(0, 99) + std::string(1, '\0') + Empty.substr(100);
+    const struct {
+        const char* why;
+        std::string bytes;
+        std::string error;
+        size_t maps;
+    } cases[] = {
+        {"good", Round + "\r\n" + Border, "", 2},
+        {"a NUL byte", withNul, "lvl\\xff:1: character 100 is byte 0x00; a map holds only 0 and 1",
+         0},
+        {"one byte past the limit", std::string(LevelFileLimit + 1, '#'),
+         "lvl\\xff: larger than 1 MiB, too large for a level file", 0},
+        {"nothing", "",
+         "lvl\\xff: no map in it; a level file holds one map a line, 540 characters "
+         "of 0 and 1",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const LevelFile file = CheckLevelFile(c.bytes, "lvl\xff");
+        EXPECT_EQ(file.error, c.error);
+        EXPECT_EQ(file.maps.size(), c.maps);
+    }
+}
+
 }  // namespace
 }  // namespace worm::testing
