@@ -54,9 +54,15 @@ constexpr QtOption kQtOptions[] = {
     {"fontengine", "engine"},
 };
 
+// An argument quoted in a message, shown as the level file's name is: a line
+// break or a byte that is not UTF-8 in it must not break the message's one line.
+QString Shown(const QString& argument) {
+    return QString::fromStdString(ShownFileName(BytesOfArgument(argument)));
+}
+
 QString ProgramName(const QStringList& arguments) {
     const QString name = QFileInfo(arguments[0]).fileName();
-    return name.isEmpty() ? QStringLiteral("worm") : name;
+    return name.isEmpty() ? QStringLiteral("worm") : Shown(name);
 }
 
 // The unknown option as the player typed it, dashes included.
@@ -210,7 +216,7 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
         if (!unknown.isEmpty()) {
             return UsageError(
                 program,
-                QStringLiteral("unknown option '%1'").arg(AsTyped(arguments, unknown.first())));
+                QStringLiteral("unknown option '%1'").arg(Shown(AsTyped(arguments, unknown.first()))));
         }
         // Qt's wording, as a clause of our one line: "missing value after '-platform'".
         QString message = parser.errorText();
@@ -239,7 +245,7 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
     if (!parser.positionalArguments().isEmpty()) {
         return UsageError(
             program,
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+            QStringLiteral("unexpected argument '%1'").arg(Shown(parser.positionalArguments().first())));
     }
     // A second file would replace the first unread, unchecked: one file a game.
     if (parser.values(levels).size() > 1)

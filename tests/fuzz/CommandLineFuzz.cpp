@@ -132,15 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!err.starts_with("worm: ") || !err.ends_with('\n'))
         Broken("a mistake's line names the program", err);
     if (!worm::fuzz::Utf8(err, true)) Broken("a mistake's line is valid UTF-8", err);
-    // The usage line still quotes an argument's own line breaks as they are
-    // (found by this target, left to the command line's owners): until it
-    // shows them escaped, as the level file's name is, one line is asked of
-    // arguments without them.
-    constexpr bool UsageLineQuotesLineBreaks = true;
-    const bool breaks = std::any_of(arguments.begin(), arguments.end(), [](const std::string& a) {
-        return a.find_first_of("\n\r") != std::string::npos;
-    });
-    if ((!UsageLineQuotesLineBreaks || !breaks) && err.find('\n') != err.size() - 1)
+    // Every argument quoted in it shows escaped, line breaks too.
+    if (err.find('\n') != err.size() - 1)
         Broken("a mistake is one line", err);
     return 0;
 }

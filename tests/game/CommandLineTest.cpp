@@ -63,6 +63,9 @@ TEST(CommandLine, MistakesPrintOneLineNamingThemAndExitWithTwo) {
         {{"worm", "-platform"}, "'-platform'"},
         {{"worm", "level3"}, "'level3'"},
         {{"worm", "--", "-platform"}, "'-platform'"},
+        // Line breaks and bytes that are not UTF-8 show escaped, keeping one line.
+        {{"worm", "--fro\nb"}, "'--fro\\x0ab'"},
+        {{"worm", "a\r\nb"}, "'a\\x0d\\x0ab'"},
     };
     for (const auto& c : cases) {
         const CommandLineOutcome outcome = ParseCommandLine(c.arguments);
