@@ -214,9 +214,8 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            return UsageError(
-                program,
-                QStringLiteral("unknown option '%1'").arg(Shown(AsTyped(arguments, unknown.first()))));
+            return UsageError(program, QStringLiteral("unknown option '%1'")
+                                           .arg(Shown(AsTyped(arguments, unknown.first()))));
         }
         // Qt's wording, as a clause of our one line: "missing value after '-platform'".
         QString message = parser.errorText();
@@ -243,9 +242,8 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
         return {0, QStringLiteral("worm %1\n").arg(QString::fromLatin1(WORM_VERSION)), {}, {}};
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return UsageError(
-            program,
-            QStringLiteral("unexpected argument '%1'").arg(Shown(parser.positionalArguments().first())));
+        return UsageError(program, QStringLiteral("unexpected argument '%1'")
+                                       .arg(Shown(parser.positionalArguments().first())));
     }
     // A second file would replace the first unread, unchecked: one file a game.
     if (parser.values(levels).size() > 1)

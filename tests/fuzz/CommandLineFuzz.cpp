@@ -133,7 +133,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Broken("a mistake's line names the program", err);
     if (!worm::fuzz::Utf8(err, true)) Broken("a mistake's line is valid UTF-8", err);
     // Every argument quoted in it shows escaped, line breaks too.
-    if (err.find('\n') != err.size() - 1)
-        Broken("a mistake is one line", err);
+    if (err.find('\n') != err.size() - 1) Broken("a mistake is one line", err);
     return 0;
 }
