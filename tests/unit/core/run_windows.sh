@@ -17,8 +17,11 @@ need x86_64-w64-mingw32-gcc-posix gcc-mingw-w64-x86-64-posix
 [ -f /usr/src/googletest/CMakeLists.txt ] ||
   fail "no GoogleTest sources in /usr/src/googletest (Debian package googletest)"
 
-cmake -S "$here" -B "$build" -G Ninja --toolchain "$root/cmake/mingw-w64-x86_64.cmake" >/dev/null ||
+if ! configured=$(cmake -S "$here" -B "$build" -G Ninja \
+  --toolchain "$root/cmake/mingw-w64-x86_64.cmake" 2>&1); then
+  echo "$configured"
   fail "cannot configure the Windows build in $build"
+fi
 cmake --build "$build" || fail "the Windows build failed"
 
 # Debian's wine64 keeps its loader and server in /usr/lib/wine (the commands
@@ -42,7 +45,9 @@ ready=$WINEPREFIX/worm-prefix-made
 [ -f "$ready" ] || rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 "$server" -p >/dev/null 2>&1 || fail "cannot start the Wine server for $WINEPREFIX"
+# The server ends every process of our prefix, whenever we stop.
 trap '"$server" -k >/dev/null 2>&1 || true' EXIT
+trap 'fail "stopped by a signal"' TERM INT HUP
 # Wine's own processes outlive the programs and keep whatever output they
 # were given open, and CTest waits for its pipe to close: all of Wine's
 # output goes to files.
