@@ -1,8 +1,11 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 (the POSIX thread
 # model, for std::thread and friends):
-#   cmake -S tests/unit/core -B build/mingw --toolchain cmake/mingw-w64-x86_64.cmake
+#   cmake -S tests/unit/core -B build/windows --toolchain cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
+# Both compilers: with the C++ one alone, CMake takes the host's cc for C
+# sources (GoogleTest has some).
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

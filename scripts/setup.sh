@@ -9,8 +9,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxcb1-dev
   qt6-wayland weston mutter openbox xfwm4 dbus-daemon wmctrl i3-wm fluxbox
   fonts-dejavu-core desktop-file-utils valgrind time
-  clang-format shellcheck g++-mingw-w64-x86-64-posix clang libclang-rt-dev libfuzzer-14-dev
-  dpkg-dev debhelper lintian appstream man-db devscripts autopkgtest
+  clang-format shellcheck g++-mingw-w64-x86-64-posix wine64 googletest clang libclang-rt-dev
+  libfuzzer-14-dev dpkg-dev debhelper lintian appstream man-db devscripts autopkgtest
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,10 +124,39 @@ TEST_F(LevelFiles, PathsThatAreNoFileSaySo) {
               missing + ": cannot open it: No such file or directory");
     const std::string folder = dir.string();
     EXPECT_EQ(ReadLevelFile(folder).error, folder + ": is a directory, not a level file");
+#if defined(_WIN32)
+    // Windows's null device reads as an empty file.
+    EXPECT_EQ(ReadLevelFile("NUL").error,
+              "NUL: no map in it; a level file holds one map a line, 540 characters of 0 and 1");
+#else
     // A device that never ends: the reading stops at the limit.
-    if (fs::exists("/dev/zero")) {
-        EXPECT_EQ(ReadLevelFile("/dev/zero").error,
-                  "/dev/zero: larger than 1 MiB, too large for a level file");
+    EXPECT_EQ(ReadLevelFile("/dev/zero").error,
+              "/dev/zero: larger than 1 MiB, too large for a level file");
+#endif
+}
+
+// Each system's own reason comes after "cannot open it", whatever it is.
+TEST_F(LevelFiles, PathsTheSystemCannotOpenGiveItsReason) {
+    const std::string file = Write("a-file", Empty);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {(dir / "missing" / "deeper").string(), "No such file or directory"},
+#if defined(_WIN32)
+        // Windows finds no such path; Linux says where it went wrong.
+        {(fs::path(file) / "deeper").string(), "No such file or directory"},
+        // Characters a Windows file name cannot hold.
+        {(dir / "what?").string(), "Invalid argument"},
+#else
+        {(fs::path(file) / "deeper").string(), "Not a directory"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const LevelFile read = ReadLevelFile(c.path);
+        EXPECT_EQ(read.error, c.path + ": cannot open it: " + c.reason);
+        EXPECT_TRUE(read.maps.empty());
     }
 }
 
@@ -199,6 +229,24 @@ TEST(LevelFileBytes, CheckedWithoutAFileAndNamedAsGiven) {
         EXPECT_EQ(file.error, c.error);
         EXPECT_EQ(file.maps.size(), c.maps);
     }
+}
+
+// A level file saved by a text-mode stream, such as the editor's standard
+// output, ends its lines the system's way: CR LF on Windows.
+TEST_F(LevelFiles, AFileWrittenInTextModeReadsBack) {
+    const fs::path path = dir / "text-mode";
+    std::ofstream(path) << "# mine\n" << Round << "\n" << Border << "\n";
+#if defined(_WIN32)
+    const std::string end = "\r\n";
+#else
+    const std::string end = "\n";
+#endif
+    std::ifstream bytes(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bytes), {}),
+              "# mine" + end + Round + end + Border + end);
+    const LevelFile file = ReadLevelFile(path.string());
+    EXPECT_EQ(file.error, "");
+    EXPECT_EQ(file.maps, (std::vector<std::string>{Round, Border}));
 }
 
 }  // namespace

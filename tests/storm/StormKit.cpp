@@ -54,6 +54,13 @@ void WriteRunning() {
     if (write(2, text, n) < 0) return;
 }
 
+constexpr int DeadlySignals[] = {
+    SIGSEGV, SIGABRT, SIGFPE, SIGILL,
+#if defined(SIGBUS)  // Windows has no bus error
+    SIGBUS,
+#endif
+};
+
 extern "C" void OnDeadlySignal(int signal) {
     WriteRunning();
     std::signal(signal, SIG_DFL);
@@ -122,8 +129,7 @@ std::string Chronicle::failure(uint64_t seed, long index, const std::string& why
 
 void InstallCrashReport(const char* replay) {
     replayVariable = replay;
-    for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
-        std::signal(signal, OnDeadlySignal);
+    for (int signal : DeadlySignals) std::signal(signal, OnDeadlySignal);
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(WriteRunning);
 #endif

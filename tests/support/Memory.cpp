@@ -1,18 +1,35 @@
 #include "support/Memory.h"
 
-#include <fstream>
-#include <sstream>
-#include <string>
-
 #if defined(__SANITIZE_ADDRESS__)
 #include <cstddef>
 // From the sanitizer runtime; GCC ships no header for it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#if defined(_WIN32)
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <malloc.h>
+#include <psapi.h>
 #else
 #include <malloc.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
 #endif
 
 namespace worm::testing {
+
+#if defined(_WIN32)
+
+long ResidentKb() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+    return static_cast<long>(counters.WorkingSetSize / 1024);
+}
+
+#else
 
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -28,9 +45,20 @@ long ResidentKb() {
     return -1;
 }
 
+#endif
+
 long LiveHeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
     return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#elif defined(_WIN32)
+    // The C runtime's heap, which malloc and operator new draw from: no
+    // mallinfo2 there, so its blocks in use are summed one by one.
+    _HEAPINFO block{};
+    long used = 0;
+    int status;
+    while ((status = _heapwalk(&block)) == _HEAPOK)
+        if (block._useflag == _USEDENTRY) used += static_cast<long>(block._size);
+    return status == _HEAPEND ? used : -1;
 #else
     return static_cast<long>(mallinfo2().uordblks);
 #endif

@@ -2,7 +2,7 @@
 
 namespace worm::testing {
 
-// Memory the process holds right now, in kB (VmRSS).
+// Memory the process holds right now, in kB (VmRSS; on Windows the working set).
 long ResidentKb();
 
 // Bytes the program has allocated and not yet freed. Unlike the RSS, this
