@@ -4,7 +4,7 @@
 
 #include "game/Form1.h"
 #include "platform/Clock.h"
-#include "platform/Random.h"
+#include "platform/MixingRandom.h"
 #include "platform/Window.h"
 
 namespace worm::bench {

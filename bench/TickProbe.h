@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "game/Form1.h"
+#include "platform/MixingRandom.h"
+#include "platform/SystemClock.h"
 #include "platform/Window.h"
 #include "qt/QtWindow.h"
 #include "rules/Step.h"

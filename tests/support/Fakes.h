@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/Random.h"
+#include "platform/MixingRandom.h"
 #include "platform/Window.h"
 
 namespace worm::testing {
