@@ -5,9 +5,10 @@
 #include <functional>
 
 #include "game/Form1.h"
+#include "platform/MixingRandom.h"
+#include "platform/SystemClock.h"
 #include "platform/Window.h"
 #include "qt/QtWindow.h"
-#include "rules/Step.h"
 
 namespace worm::bench {
 
@@ -45,13 +46,6 @@ public:
 private:
     Form1& form_;
 };
-
-// The food where the head goes next, so that the next tick eats it.
-inline void PutFoodAhead(Module1& m) {
-    const Cell ahead = NextHeadCell(m);
-    m.FoodRow = static_cast<int16_t>(ahead.row);
-    m.FoodCol = static_cast<int16_t>(ahead.col);
-}
 
 // The program's own parts on the real window; needs the QApplication first.
 struct QtGame {

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "TickProbe.h"
+#include "support/Game.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int main(int argc, char* argv[]) {
     Module1& m = form.state;
     m.LevelIndex = 7;
     m.Bonus = 79;
-    bench::PutFoodAhead(m);
+    testing::PutFoodAhead(form);
 
     double wall0 = 0;
     double cpu0 = 0;

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 report=${1:-$root/bench/report.md}
 build=$root/build/bench
 
-bash "$root/scripts/build.sh" bench >/dev/null
+(cd "$root" && cmake --workflow --preset bench) >/dev/null
 game=$build/worm
 bare=$build/bench/worm_bare_qt
 # shellcheck source=tests/support/xsession.sh

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "TickProbe.h"
+#include "support/Game.h"
 
 int main(int argc, char* argv[]) {
     using namespace worm;
@@ -26,7 +27,7 @@ int main(int argc, char* argv[]) {
     const auto lastMeal = [&] {
         m.LevelIndex = 10;
         m.Bonus = static_cast<int16_t>(m.Bonus / 110 * 110 + 109);
-        bench::PutFoodAhead(m);
+        testing::PutFoodAhead(form);
     };
     lastMeal();
     bool ready = false;

@@ -49,12 +49,14 @@ phase "plain build" cmake --build --preset plain
 # priority: the tests on an X server answer in real time. Their output
 # follows the plain tests'. The outside storm comes last, alone: it plays
 # the sanitizer build's program in real time and wants the machine to itself.
-# (The two label lists together are the sanitize test preset's.)
+# (The sanitize test preset's labels, listed in CMakePresets.json: first all
+# but outside, then outside. --label-exclude takes the place of the preset's
+# exclusion of long, whose tests carry no label of that list anyway.)
 sanitize_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-sanitize.XXXXXX")
 trap 'rm -f "$style_log" "$package_log" "$sanitize_log"' EXIT
 {
   phase "sanitize build" nice -n 10 cmake --build --preset sanitize &&
-    phase "sanitize tests" nice -n 10 ctest --preset sanitize --label-regex 'unit|qt|storm'
+    phase "sanitize tests" nice -n 10 ctest --preset sanitize --label-exclude outside
 } >"$sanitize_log" 2>&1 &
 sanitize=$!
 phase package nice -n 10 bash tests/desktop/test_package.sh >"$package_log" 2>&1 &

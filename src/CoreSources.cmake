@@ -24,13 +24,13 @@ set(worm_platform_sources
   platform/Colour.h
   platform/Controls.h
   platform/FormEvents.h
-  platform/MixingRandom.cpp
+  platform/MixingRandom.cpp platform/MixingRandom.h
   platform/Random.h
   platform/Scene.h
   platform/Shape.h
   platform/ShapeArray.h
   platform/Surface.h
-  platform/SystemClock.cpp
+  platform/SystemClock.cpp platform/SystemClock.h
   platform/Twips.h
   platform/Window.h
 )

@@ -52,8 +52,14 @@ set(worm_storm_tests_sources
   storm/CloseTest.cpp
   storm/LongTest.cpp
 )
-# The storm program's long cases (label long), a GoogleTest filter.
-set(worm_storm_tests_long "LongStorm.*:LongGame.EightPassesThroughTheMapsKeepMemoryFlat")
+
+# The suite names that mark long runs: Long<Name>, also behind a
+# parameterised suite's instance name ("Instance/LongSuite"). The tests'
+# registration labels them long, and the storms' kit reads the same pattern,
+# so a long run outside such a suite fails. The Windows build leaves them out
+# by GoogleTest's filter of the same names.
+set(WORM_LONG_SUITE "(^|/)Long[A-Z][^/]*$")
+set(WORM_LONG_FILTER "-Long*:*/Long*")
 
 foreach(list worm_test_support_sources worm_rules_tests_sources worm_tests_sources
              worm_storm_support_sources worm_storm_tests_sources)

@@ -35,6 +35,26 @@ constexpr int16_t Letter(char upper) { return static_cast<int16_t>(upper); }
 // F1 is 112, F24 is 135.
 constexpr int16_t Function(int n) { return static_cast<int16_t>(111 + n); }
 
+// Whether Form_KeyDown acts on a code: the arrows steer, Pause and Space
+// pause, Esc closes, and Enter starts a game the editor was held open for
+// (--edit). Every other code only resumes a paused game. The window keeps
+// other keys' platform codes off these.
+constexpr bool ActedOn(int16_t code) {
+    switch (code) {
+        case Enter:
+        case Pause:
+        case Esc:
+        case Space:
+        case Left:
+        case Up:
+        case Right:
+        case Down:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace Key
 
 }  // namespace worm

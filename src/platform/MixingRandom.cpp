@@ -1,6 +1,6 @@
-#include <bit>
+#include "MixingRandom.h"
 
-#include "Random.h"
+#include <bit>
 
 namespace worm {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 namespace worm {
 
+// What the game asks of a random generator: draws, and a reseed from the
+// clock before some of them. MixingRandom.h is the one the program uses.
 class Random {
 public:
     virtual ~Random() = default;
@@ -11,19 +11,6 @@ public:
     virtual void reseed(double clockSeconds) = 0;
     // Uniform in [0, 1).
     virtual double next() = 0;
-};
-
-// splitmix64. A reseed folds the reading into the running state instead of
-// replacing it, so two reseeds within one clock tick still draw differently.
-class MixingRandom final : public Random {
-public:
-    explicit MixingRandom(uint64_t seed = 0x5DEECE66DULL) : state_(seed) {}
-    void reseed(double clockSeconds) override;
-    double next() override;
-
-private:
-    uint64_t step();
-    uint64_t state_;
 };
 
 }  // namespace worm

@@ -1,7 +1,7 @@
+#include "SystemClock.h"
+
 #include <chrono>
 #include <ctime>
-
-#include "Clock.h"
 
 namespace worm {
 

@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 #include "keys/KeyCodes.h"
@@ -11,41 +10,34 @@ namespace worm {
 
 namespace {
 
-// Qt's keys that have a code of their own, and whether the game acts on the
-// code: it steers, pauses or closes on it.
+// Qt's keys that have a code of their own.
 struct NamedKey {
     int qt;
     int16_t code;
-    bool actedOn;
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {Qt::Key_Backspace, Key::Backspace, false},
-    {Qt::Key_Tab, Key::Tab, false},
-    {Qt::Key_Return, Key::Enter, false},
-    {Qt::Key_Enter, Key::Enter, false},
-    {Qt::Key_Shift, Key::Shift, false},
-    {Qt::Key_Control, Key::Control, false},
-    {Qt::Key_Alt, Key::Alt, false},
-    {Qt::Key_Pause, Key::Pause, true},
-    {Qt::Key_Escape, Key::Esc, true},
-    {Qt::Key_Space, Key::Space, true},
-    {Qt::Key_PageUp, Key::PageUp, false},
-    {Qt::Key_PageDown, Key::PageDown, false},
-    {Qt::Key_End, Key::End, false},
-    {Qt::Key_Home, Key::Home, false},
-    {Qt::Key_Left, Key::Left, true},
-    {Qt::Key_Up, Key::Up, true},
-    {Qt::Key_Right, Key::Right, true},
-    {Qt::Key_Down, Key::Down, true},
-    {Qt::Key_Insert, Key::Insert, false},
-    {Qt::Key_Delete, Key::Delete, false},
+    {Qt::Key_Backspace, Key::Backspace},
+    {Qt::Key_Tab, Key::Tab},
+    {Qt::Key_Return, Key::Enter},
+    {Qt::Key_Enter, Key::Enter},
+    {Qt::Key_Shift, Key::Shift},
+    {Qt::Key_Control, Key::Control},
+    {Qt::Key_Alt, Key::Alt},
+    {Qt::Key_Pause, Key::Pause},
+    {Qt::Key_Escape, Key::Esc},
+    {Qt::Key_Space, Key::Space},
+    {Qt::Key_PageUp, Key::PageUp},
+    {Qt::Key_PageDown, Key::PageDown},
+    {Qt::Key_End, Key::End},
+    {Qt::Key_Home, Key::Home},
+    {Qt::Key_Left, Key::Left},
+    {Qt::Key_Up, Key::Up},
+    {Qt::Key_Right, Key::Right},
+    {Qt::Key_Down, Key::Down},
+    {Qt::Key_Insert, Key::Insert},
+    {Qt::Key_Delete, Key::Delete},
 };
-
-bool ActedOn(int16_t code) {
-    return std::any_of(std::begin(NamedKeys), std::end(NamedKeys),
-                       [code](const NamedKey& k) { return k.actedOn && k.code == code; });
-}
 
 }  // namespace
 
@@ -61,7 +53,7 @@ int16_t GameKeyCode(const QKeyEvent& event) {
     // game acts on (on X11 "%" would otherwise read as the left arrow).
     const auto native = static_cast<int16_t>(
         std::min<quint32>(event.nativeVirtualKey(), std::numeric_limits<int16_t>::max()));
-    return ActedOn(native) ? 0 : native;
+    return Key::ActedOn(native) ? 0 : native;
 }
 
 int16_t GameButton(Qt::MouseButton button) {

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "game/Form1.h"
+#include "platform/MixingRandom.h"
+#include "platform/SystemClock.h"
 #include "qt/Application.h"
 #include "qt/CommandLine.h"
 #include "qt/ControlWidgets.h"

@@ -1,7 +1,5 @@
 #include "LevelMaps.h"
 
-#include <algorithm>
-
 #include "Numbers.h"
 
 namespace worm {
@@ -238,10 +236,6 @@ constexpr LevelMap Map10 =
     "000000000000000100000010000000"
     "000000000000000000000000000000"
     "000000000000000000000000000000";
-
-constexpr int WallsIn(LevelMap map) {
-    return static_cast<int>(std::count(map.begin(), map.end(), '1'));
-}
 
 static_assert(Map0.size() == MapLength && WallsIn(Map0) == 0);
 static_assert(Map1.size() == MapLength && WallsIn(Map1) == 92);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,11 @@ constexpr int MapLength = MapRows * MapCols;
 
 // The built-in maps, loaded in turn, a new one every ten points.
 extern const std::array<LevelMap, 11> LevelMaps;
+
+// The number of walls in a map.
+constexpr int WallsIn(LevelMap map) {
+    return static_cast<int>(std::count(map.begin(), map.end(), '1'));
+}
 
 // The wall flag of the map cell at 1-based position p; past the end is free.
 constexpr bool IsWallAt(LevelMap map, int p) {

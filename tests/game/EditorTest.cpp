@@ -156,7 +156,7 @@ TEST_P(PointerTest, ReleaseTogglesTheCellUnderIt) {
         ASSERT_TRUE(g.form.Shape4.exists(1));
         const Shape& wall = g.form.Shape4(1);
         EXPECT_TRUE(wall.visible());
-        EXPECT_EQ(wall.box(), (Box{column * 20.0, row * 20.0 + 14, 20, 20}));
+        EXPECT_EQ(wall.box(), WallBox(g.m(), row, column));
         // The spare row and column are never exported.
         g.form.Command1_Click();
         EXPECT_EQ(g.form.Text1.text() == NoWalls, row == 18 || column == 30);

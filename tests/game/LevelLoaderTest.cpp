@@ -8,6 +8,7 @@
 #include "keys/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
+#include "rules/Numbers.h"
 #include "support/Autopilot.h"
 #include "support/EditorPoint.h"
 #include "support/Game.h"
@@ -20,11 +21,12 @@ struct Target {
 };
 
 // Where each wall of map `index` belongs on screen, in wall number order.
-std::vector<Target> Targets(int index) {
+std::vector<Target> Targets(const Module1& m, int index) {
     std::vector<Target> targets;
     for (int p = 1; p <= MapLength; ++p) {
-        if (IsWallAt(LevelMaps[static_cast<size_t>(index)], p))
-            targets.push_back({(p - 1) / MapCols * 20.0 + 14, (p - 1) % MapCols * 20.0});
+        if (!IsWallAt(LevelMaps[static_cast<size_t>(index)], p)) continue;
+        const Box box = WallBox(m, (p - 1) / MapCols, (p - 1) % MapCols);
+        targets.push_back({box.top, box.left});
     }
     return targets;
 }
@@ -41,7 +43,7 @@ void ExpectWallsOf(const Game& g, int index) {
             ASSERT_TRUE(g.form.Shape4.exists(k));
             const Shape& s = g.form.Shape4(k);
             EXPECT_TRUE(s.visible()) << k;
-            EXPECT_EQ(s.box(), (Box{c * 20.0, r * 20.0 + 14, 20, 20})) << k;
+            EXPECT_EQ(s.box(), WallBox(m, r, c)) << k;
         }
     }
     EXPECT_EQ(m.WallCount, k);
@@ -56,7 +58,7 @@ struct Offset {
 };
 void ScriptStarts(Game& g, int index, const std::vector<Offset>& offsets = {}) {
     g.random.script.clear();
-    const std::vector<Target> targets = Targets(index);
+    const std::vector<Target> targets = Targets(g.m(), index);
     for (size_t k = 1; k <= targets.size(); ++k) {
         Target start = targets[k - 1];
         const Offset* moved = nullptr;
@@ -176,13 +178,15 @@ TEST(LevelLoader, FarWallMovesDiagonallyThenStraight) {
     }
 }
 
-TEST(LevelLoader, EveryWrapHalvesTheIntervalRoundingHalfToEven) {
+// The halving's own sequence is NumbersTest's; here that every wrap applies it
+// once, ten wraps from the start interval down past zero.
+TEST(LevelLoader, EveryWrapHalvesTheInterval) {
     Game g;
-    const int32_t intervals[] = {150, 75, 38, 19, 10, 5, 2, 1, 0, 0};
-    for (int32_t want : intervals) {
+    for (int wrap = 1; wrap <= 10; ++wrap) {
+        const int32_t before = g.form.Timer1.interval();
         g.m().LevelIndex = 11;
         g.form.Contur_Load();
-        EXPECT_EQ(g.form.Timer1.interval(), want);
+        EXPECT_EQ(g.form.Timer1.interval(), HalveInterval(before)) << "wrap " << wrap;
         EXPECT_EQ(g.m().LevelIndex, 0);
         EXPECT_EQ(g.m().WallCount, 0);
         ASSERT_EQ(CheckInvariants(g.form), "");
@@ -190,7 +194,7 @@ TEST(LevelLoader, EveryWrapHalvesTheIntervalRoundingHalfToEven) {
     // The last map is no wrap.
     g.m().LevelIndex = 10;
     g.form.Contur_Load();
-    EXPECT_EQ(g.m().WallCount, 15);
+    EXPECT_EQ(g.m().WallCount, WallsOfMap(10));
     EXPECT_EQ(g.form.Timer1.interval(), 0);
     // An interval of 0 delivers no ticks.
     const Cell head = g.head();
@@ -438,7 +442,7 @@ TEST(LevelLoader, PlaysAPlayersMapsInOrderAndStartsOverAtHalfTheInterval) {
     }
 }
 
-TEST(LevelMaps, LoadingMapOneNumbersWallsInReadingOrder) {
+TEST(LevelLoader, LoadingMapOneNumbersWallsInReadingOrder) {
     Game g;
     g.m().LevelIndex = 1;
     g.form.Contur_Load();
@@ -448,11 +452,11 @@ TEST(LevelMaps, LoadingMapOneNumbersWallsInReadingOrder) {
                  {33, 2, 0}, {61, 16, 0}, {63, 17, 0}, {92, 17, 29}};
     for (const auto& c : cases)
         EXPECT_EQ(g.m().Field(c.row, c.col), c.wall) << c.row << "," << c.col;
-    EXPECT_EQ(g.m().WallCount, 92);
+    EXPECT_EQ(g.m().WallCount, WallsOfMap(1));
 }
 
 // One game through every map: the export shows each map, and nothing of the one before.
-TEST(LevelMaps, WritingTheGridBackGivesTheLoadedMap) {
+TEST(LevelLoader, WritingTheGridBackGivesTheLoadedMap) {
     Game g;
     for (int16_t i = 0; i <= 10; ++i) {
         g.m().LevelIndex = i;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -78,6 +80,30 @@ TEST(Keys, HeldSpaceTogglesOnEveryRepeat) {
     for (int16_t expected : {-1, 0, -1, 0, -1}) {
         g.form.Form_KeyDown(Key::Space, 0);
         EXPECT_EQ(g.m().Paused, expected);
+    }
+}
+
+// The window keeps the platform's codes of unnamed keys off the codes the game
+// acts on (Key::ActedOn), so that flag has to name every code Form_KeyDown does
+// more with than resume: all 65536 codes, in the editor held open by --edit,
+// where Enter acts too.
+TEST(Keys, TheCodesFlaggedActedOnAreExactlyThoseTheGameActsOn) {
+    std::unique_ptr<Game> g;
+    for (int code = INT16_MIN; code <= INT16_MAX; ++code) {
+        const auto key = static_cast<int16_t>(code);
+        if (!g)
+            g = std::make_unique<Game>(1, true,
+                                       GameOptions{.levels = {}, .edit = true, .exports = nullptr});
+        ASSERT_TRUE(g->form.Command1.visible());
+        g->m().Direction = 0;
+        ASSERT_EQ(g->m().Paused, 0);
+
+        g->form.Form_KeyDown(key, 0);
+
+        const bool acted = g->m().Paused != 0 || g->m().Direction != 0 || g->window.closed() ||
+                           !g->form.Command1.visible();
+        EXPECT_EQ(acted, Key::ActedOn(key)) << "code " << code;
+        if (acted) g.reset();
     }
 }
 

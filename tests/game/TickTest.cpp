@@ -221,7 +221,7 @@ TEST(Tick, TenthFoodShowsTheBonusAndRaisesTheLevelBeforeTheLoaderReadsIt) {
         seen = true;
         EXPECT_EQ(g.window.caption(), "Worm. Bonus=10");
         EXPECT_EQ(g.m().LevelIndex, 1);
-        EXPECT_EQ(g.m().WallCount, 92) << "map 1 is being loaded";
+        EXPECT_EQ(g.m().WallCount, WallsOfMap(1)) << "map 1 is being loaded";
         // The old level is gone from the screen while the new walls fly in.
         EXPECT_EQ(g.form.Shape1.count(), 0);
         EXPECT_FALSE(g.form.Shape2.visible());
@@ -235,14 +235,13 @@ TEST(Tick, TenthFoodShowsTheBonusAndRaisesTheLevelBeforeTheLoaderReadsIt) {
 
 TEST(Tick, EveryTenthFoodLoadsTheNextMapAndTheEleventhWrapsAtHalfTheInterval) {
     Game g;
-    const int walls[] = {92, 42, 41, 102, 88, 63, 44, 120, 73, 15, 0};
     for (int level = 1; level <= 11; ++level) {
         SCOPED_TRACE(level);
         PlayUntil(g, {.bonus = 10 * level});
         ASSERT_FALSE(g.window.closed());
         EXPECT_EQ(g.m().Bonus, 10 * level);
         EXPECT_EQ(g.m().LevelIndex, level % 11);
-        EXPECT_EQ(g.m().WallCount, walls[level - 1]);
+        EXPECT_EQ(g.m().WallCount, WallsOfMap(level % 11));
         EXPECT_EQ(g.form.Timer1.interval(), level < 11 ? 300 : 150);
         EXPECT_EQ(g.window.caption(), "Worm. Bonus=" + std::to_string(10 * level));
         EXPECT_EQ(CheckInvariants(g.form), "");

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Clock.h"
+#include "platform/SystemClock.h"
 #include "rules/LevelMaps.h"
 #include "support/Game.h"
 #include "support/RealWindow.h"

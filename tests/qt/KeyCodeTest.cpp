@@ -62,6 +62,8 @@ const KeyCase keyCases[] = {
     {"NativeSpaceIsNotSpace", Qt::Key_unknown, Qt::NoModifier, 32, 0},
     {"NativeEscIsNotEsc", Qt::Key_unknown, Qt::NoModifier, 27, 0},
     {"NativePauseIsNotPause", Qt::Key_unknown, Qt::NoModifier, 19, 0},
+    // Enter starts a game the editor was held open for.
+    {"NativeEnterIsNotEnter", Qt::Key_unknown, Qt::NoModifier, 13, 0},
     {"CommaKeepsItsCode", Qt::Key_Comma, Qt::NoModifier, 44, 44},
     {"NativeCodeNextToTheArrows", Qt::Key_QuoteDbl, Qt::ShiftModifier, 34, 34},
     {"LargeNativeCodeStopsAtTheLimit", Qt::Key_unknown, Qt::NoModifier, 0x1008ff13, 32767},

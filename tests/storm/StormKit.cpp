@@ -5,6 +5,8 @@
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -12,7 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "keys/KeyCodes.h"
 #include "rules/Numbers.h"
@@ -140,7 +144,21 @@ void ReportRunning(uint64_t seed, long event) {
     runningEvent.store(event, std::memory_order_relaxed);
 }
 
+bool IsLongSuite(const std::string& suite) {
+    // The pattern the test registration labels long by (tests/CMakeLists.txt).
+    static const std::regex pattern(WORM_LONG_SUITE);
+    return std::regex_search(suite, pattern);
+}
+
 long EnvNumber(const char* name, long otherwise) {
+    // Its suite's name is all that keeps a long run out of the test command,
+    // so one that reads its size elsewhere fails at once.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (std::string_view(name).starts_with("WORM_LONG_") &&
+        (test == nullptr || !IsLongSuite(test->test_suite_name()))) {
+        ADD_FAILURE() << name << " sizes a long run, which belongs in a suite named Long<Name>";
+        return 0;
+    }
     const char* v = std::getenv(name);
     return v != nullptr ? std::strtol(v, nullptr, 10) : otherwise;
 }

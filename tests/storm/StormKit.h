@@ -62,8 +62,12 @@ private:
 void InstallCrashReport(const char* replayVariable = "WORM_STORM_SEED");
 void ReportRunning(uint64_t seed, long event);
 
-// A number from the environment, for a run's size or seed; `otherwise` when unset.
+// A number from the environment, for a run's size or seed; `otherwise` when
+// unset. A long run's size (WORM_LONG_*) is read only in a suite named
+// Long<Name>: elsewhere the case fails and the size is 0.
 long EnvNumber(const char* name, long otherwise);
+// Whether a suite's name marks its cases as long runs: Long<Name>.
+bool IsLongSuite(const std::string& suite);
 
 // The interval after the wraps that a Bonus implies: 300 halved once per 110 points.
 int32_t IntervalFor(int bonus);

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,13 +57,35 @@ INSTANTIATE_TEST_SUITE_P(Share1, EventStorm, ::testing::Values(0));
 INSTANTIATE_TEST_SUITE_P(Share2, EventStorm, ::testing::Values(1));
 
 // A steered game through every map and past the wrap: the live shapes follow
-// the worm and the map at every tick (worm_storm_long runs it 8 wraps long).
-TEST(LongGame, LiveShapesFollowTheWormAndTheMapThroughAWrap) {
+// the worm and the map at every tick (LongGame runs it eight wraps long).
+TEST(SteeredGame, LiveShapesFollowTheWormAndTheMapThroughAWrap) {
     const LongGameFigures game = RunLongGame(2000, 1, 7);
     EXPECT_EQ(game.failure, "");
     EXPECT_EQ(game.wraps, 1);
     EXPECT_EQ(game.levelChanges, 11);
     EXPECT_EQ(game.wormShapesAfter, game.wormShapesBefore + game.bonus % 10);
+}
+
+// A suite's name is what labels its cases long and keeps them out of the test
+// command (tests/CMakeLists.txt).
+TEST(MarkOfLongRuns, IsASuiteNamedLongAndACapital) {
+    const struct {
+        const char* suite;
+        bool isLong;
+    } cases[] = {
+        {"LongStorm", true},          {"LongQtStorm", true}, {"LongGame", true},
+        {"Share1/LongStorm", true},   {"Longitude", false},  {"Long", false},
+        {"SteeredGame", false},       {"StormLong", false},  {"LongStorm/Share1", false},
+        {"Share1/EventStorm", false}, {"longStorm", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsLongSuite(c.suite), c.isLong) << c.suite;
+}
+
+TEST(MarkOfLongRuns, ALongRunsSizeOutsideALongSuiteFailsAndIsNothing) {
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(EnvNumber("WORM_LONG_EVENTS", 5), 0),
+                            "belongs in a suite named Long");
+    // The short runs' own sizes read anywhere.
+    EXPECT_EQ(EnvNumber("WORM_STORM_SIZE_NO_ONE_SETS", 5), 5);
 }
 
 }  // namespace

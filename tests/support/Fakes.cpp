@@ -9,7 +9,9 @@ namespace worm::testing {
 double FakeClock::secondsSinceMidnight() {
     ++readings;
     const double reading = now;
-    now = std::fmod(now + step, 24 * 3600.0);
+    now += step;
+    // Past midnight only now and then: a benchmark reads this clock in its loop.
+    if (now >= 24 * 3600.0) now = std::fmod(now, 24 * 3600.0);
     return reading;
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/Random.h"
+#include "platform/MixingRandom.h"
 #include "platform/Window.h"
 
 namespace worm::testing {
@@ -69,6 +69,8 @@ public:
     std::vector<std::pair<char, int>> outerSizeLog;
     std::pair<int, int> minimumClient{0, 0};  // ('H' | 'W', twips)
     std::vector<Box> invalidated;
+    // Off for the benchmarks: the record's growth is no work of the game's.
+    bool recordInvalidated = true;
     Scene scene;
     FormEvents* handlers = nullptr;
 
@@ -97,7 +99,9 @@ public:
     bool closed() const override { return isClosed; }
     void handlePendingEvents(double maxWait) override;
     void messageBox(const std::string& prompt) override;
-    void invalidate(const Box& area) override { invalidated.push_back(area); }
+    void invalidate(const Box& area) override {
+        if (recordInvalidated) invalidated.push_back(area);
+    }
     void controlsChanged() override {}
 
 private:

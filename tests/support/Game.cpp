@@ -56,9 +56,11 @@ void PutFoodAhead(Form1& form) {
 
 void Game::putFoodAhead() { PutFoodAhead(form); }
 
-int WallsOfMap(int level) {
-    const LevelMap map = LevelMaps.at(static_cast<size_t>(level));
-    return static_cast<int>(std::count(map.begin(), map.end(), '1'));
+int WallsOfMap(int level) { return WallsIn(LevelMaps.at(static_cast<size_t>(level))); }
+
+Box WallBox(const Module1& m, int row, int col) {
+    return {static_cast<double>(WallLeft(m, col)), static_cast<double>(WallTop(m, row)),
+            static_cast<double>(m.CellSize), static_cast<double>(m.CellSize)};
 }
 
 std::string MapWith(std::initializer_list<std::pair<int, int>> walls) {

@@ -46,6 +46,10 @@ int AddWall(Game& g, int row, int col);
 // The number of walls in built-in map `level`.
 int WallsOfMap(int level);
 
+// Where the wall on grid cell (row, col), from 0, stands: the rules' corner
+// (WallTop, WallLeft), a cell wide and high.
+Box WallBox(const Module1& m, int row, int col);
+
 // Moves the food to the 1-based cell (row, col) without drawing anything.
 void PutFood(Form1& form, int row, int col);
 void PutFood(Game& g, int row, int col);
