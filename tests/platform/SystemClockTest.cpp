@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Clock.h"
+#include "platform/SystemClock.h"
 
 namespace worm::testing {
 namespace {
