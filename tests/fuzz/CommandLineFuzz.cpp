@@ -5,6 +5,7 @@
 // A --levels file is read, so every argument lives in a scratch folder of
 // the target's own: its slashes become underscores, and the folder holds a
 // good file, a bad one and a folder.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,39 +35,51 @@ void RemoveScratch() {
     fs::remove_all(scratch, ignored);
 }
 
-// Standard output and error of one call, caught in memory: the FILE objects
-// are swapped, not the file descriptors, so the fuzzer's and the sanitizers'
-// own reports still reach the real standard error.
+// Standard output and error of one call, caught in memory. The command line
+// writes its answer to file descriptor 1 itself (to see a failed write), so
+// that descriptor goes to a memory file; standard error only through the FILE
+// object, which is swapped, so the fuzzer's and the sanitizers' own reports
+// still reach the real standard error.
 class Captured {
 public:
     Captured() {
-        saved_[0] = stdout;
-        saved_[1] = stderr;
-        stdout = open_memstream(&text_[0], &size_[0]);
-        stderr = open_memstream(&text_[1], &size_[1]);
-        if (!stdout || !stderr) Broken("memory streams open", "");
+        std::fflush(stdout);
+        savedOut_ = dup(1);
+        memory_ = memfd_create("worm-fuzz-out", 0);
+        if (savedOut_ < 0 || memory_ < 0 || dup2(memory_, 1) < 0)
+            Broken("standard output caught", "");
+        savedErr_ = stderr;
+        stderr = open_memstream(&errText_, &errSize_);
+        if (!stderr) Broken("a memory stream opens", "");
     }
     ~Captured() {
         Restore();
-        std::free(text_[0]);
-        std::free(text_[1]);
+        std::free(errText_);
     }
     void Restore() {
-        if (!saved_[0]) return;
-        std::fclose(stdout);
+        if (!savedErr_) return;
         std::fclose(stderr);
-        stdout = saved_[0];
-        stderr = saved_[1];
-        saved_[0] = nullptr;
-        out.assign(text_[0], size_[0]);
-        err.assign(text_[1], size_[1]);
+        stderr = savedErr_;
+        savedErr_ = nullptr;
+        err.assign(errText_, errSize_);
+        std::fflush(stdout);
+        dup2(savedOut_, 1);
+        close(savedOut_);
+        out.clear();
+        char chunk[4096];
+        ssize_t n = 0;
+        for (off_t at = 0; (n = pread(memory_, chunk, sizeof chunk, at)) > 0; at += n)
+            out.append(chunk, static_cast<size_t>(n));
+        close(memory_);
     }
     std::string out, err;
 
 private:
-    FILE* saved_[2] = {};
-    char* text_[2] = {};
-    size_t size_[2] = {};
+    int savedOut_ = -1;
+    int memory_ = -1;
+    FILE* savedErr_ = nullptr;
+    char* errText_ = nullptr;
+    size_t errSize_ = 0;
 };
 
 }  // namespace
