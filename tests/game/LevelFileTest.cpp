@@ -160,6 +160,10 @@ TEST_F(LevelFiles, PathsTheSystemCannotOpenGiveItsReason) {
     }
 }
 
+// Windows names are UTF-16, and a name of bytes reaches them through the ANSI
+// code page, so no byte string names a file there by its own bytes (the
+// program takes Qt's conversion of its arguments on Windows).
+#if !defined(_WIN32)
 TEST_F(LevelFiles, NamesThatAreNotUtf8OpenAndShowEscaped) {
     // Linux names are bytes: the file opens by its own, and its messages show
     // the byte that is no UTF-8 escaped, so they stay valid text.
@@ -173,6 +177,7 @@ TEST_F(LevelFiles, NamesThatAreNotUtf8OpenAndShowEscaped) {
     EXPECT_EQ(ReadLevelFile(missing).error,
               (dir / "gone\\x80").string() + ": cannot open it: No such file or directory");
 }
+#endif
 
 TEST(LevelFileName, ShowsUtf8AsItIsAndEscapesEveryOtherByte) {
     const struct {
