@@ -50,6 +50,23 @@ void FrameFitting::followFrame() {
     fitToOuter();
 }
 
+void FrameFitting::stateRequested(Qt::WindowStates states) {
+    if (states & Enlarged)
+        release();
+    else if (!enlargedByCompositor_)
+        // Asked back before the compositor enlarged the window, or refused
+        // by it: nothing binds the window to another size.
+        hold();
+}
+
+void FrameFitting::stateReported(Qt::WindowStates states) {
+    enlargedByCompositor_ = (states & Enlarged) != 0;
+    if (enlargedByCompositor_)
+        release();
+    else
+        hold();
+}
+
 void FrameFitting::release() {
     released_ = true;
     widget_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

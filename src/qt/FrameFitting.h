@@ -2,10 +2,14 @@
 
 #include <QMargins>
 #include <QSize>
+#include <Qt>
 
 class QWidget;
 
 namespace worm {
+
+// The states in which a window takes a size other than its own.
+inline constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // The window's size on the desktop: the outer size the game asks for, less
 // the decorations the window manager puts round it, as they become known.
@@ -21,20 +25,26 @@ public:
     const QMargins& frame() const { return frame_; }
     // Sizes the client again when the decorations round it have changed.
     void followFrame();
-    // A Wayland compositor's maximise cannot be refused: the window must take
-    // the size it is given or be cut off with a protocol error. The limits
-    // stay off until the compositor reports the normal state again (hold).
-    void release();
-    void hold();
+    // On Wayland: the window's states as asked for (Qt's title bar asks for a
+    // maximise whatever the window's flags say) and as the compositor reports
+    // them. A compositor's maximise cannot be refused: the window must take
+    // the size it is given or be cut off with a protocol error, so the limits
+    // go with the request and come back once the compositor has left the
+    // window in, or returned it to, the normal state.
+    void stateRequested(Qt::WindowStates states);
+    void stateReported(Qt::WindowStates states);
 
 private:
     void fitToOuter();
+    void release();
+    void hold();
 
     QWidget& widget_;
     QSize outer_;          // the outer size the game asked for, in pixels
     QSize minimumClient_;  // what the game's layout needs
     QMargins frame_;       // the decorations, as last known
     bool released_ = false;
+    bool enlargedByCompositor_ = false;
 };
 
 }  // namespace worm

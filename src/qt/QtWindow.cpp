@@ -1,110 +1,33 @@
 #include "qt/QtWindow.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
-#include <utility>
 
 #include "qt/ControlWidgets.h"
 #include "qt/DestroyWatch.h"
 #include "qt/FrameExtents.h"
 #include "qt/GameOverBox.h"
-#include "qt/InputCodes.h"
 #include "qt/Painting.h"
 #include "qt/WindowSystem.h"
 
 namespace worm {
 
-namespace {
-constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
-}
-
-FormWidget::FormWidget(QtWindow& owner)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
-      command1(this),
-      owner_(owner) {
-    // Shapes change a few cells at a time; only those are painted.
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-    command1.hide();
-}
-
-void FormWidget::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    // Outlines in the text colour that goes with the face colour behind them,
-    // so a dark palette keeps them in sight; the default one's is black.
-    PaintScene(painter, owner_.scene(), event->region(), palette().color(QPalette::WindowText));
-    if (std::exchange(leaveEnlargedAfterPaint_, false))
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() & ~Enlarged); }, Qt::QueuedConnection);
-}
-
-void FormWidget::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    owner_.followFrame();
-    if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
-}
-
-void FormWidget::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    // Framing the window moves its client area: the frame may be known now.
-    owner_.followFrame();
-}
-
-void FormWidget::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange) return;
-    // The game has one size: a manager that maximises or fullscreens it anyway
-    // gets the normal state back.
-    if (windowState() & Enlarged) {
-        // A Wayland compositor takes the request back only once the window has
-        // shown itself at the size it was given: after the next paint.
-        if (OnWayland())
-            leaveEnlargedAfterPaint_ = true;
-        else
-            setWindowState(windowState() & ~Enlarged);
-    }
-    // Minimising and restoring are size changes to the game.
-    if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
-}
-
-void FormWidget::mousePressEvent(QMouseEvent* event) {
-    if (owner_.handlers() == nullptr || owner_.closed()) return;
-    const QPointF pos = event->position();
-    owner_.handlers()->Form_MouseDown(GameButton(event->button()), GameShift(event->modifiers()),
-                                      static_cast<float>(pos.x()), static_cast<float>(pos.y()));
-}
-
-void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (owner_.handlers() == nullptr || owner_.closed()) return;
-    const QPointF pos = event->position();
-    owner_.handlers()->Form_MouseUp(GameButton(event->button()), GameShift(event->modifiers()),
-                                    static_cast<float>(pos.x()), static_cast<float>(pos.y()));
-}
-
-void FormWidget::closeEvent(QCloseEvent* event) {
-    owner_.markClosed();
-    event->accept();
-}
-
 QtWindow::QtWindow()
-    : widget_(std::make_unique<FormWidget>(*this)), fitting_(*widget_), alarm_([this] { tick(); }) {
+    : widget_(std::make_unique<FormWidget>(*this)),
+      fitting_(*widget_),
+      keyPreview_(*this),
+      alarm_([this] { tick(); }) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&widget_->command1, &QPushButton::clicked, this, [this] {
         if (handlers_ != nullptr && !closed_) handlers_->Command1_Click();
     });
-    qApp->installEventFilter(this);
 }
 
-QtWindow::~QtWindow() { qApp->removeEventFilter(this); }
+QtWindow::~QtWindow() = default;
 
 void QtWindow::attach(const Scene& scene, FormEvents& handlers) {
     scene_ = scene;
@@ -118,7 +41,15 @@ void QtWindow::setCaption(const std::string& caption) {
 
 std::string QtWindow::caption() const { return widget_->windowTitle().toStdString(); }
 
-int QtWindow::clientWidth() const { return widget_->isMinimized() ? 0 : widget_->width(); }
+int QtWindow::clientWidth() const { return minimized() ? 0 : widget_->width(); }
+
+// The widget learns of a minimise from the window system's report; on Wayland
+// there is none, and the window's own request is what counts.
+bool QtWindow::minimized() const {
+    const QWindow* handle = widget_->windowHandle();
+    return widget_->isMinimized() ||
+           (handle != nullptr && handle->windowStates() & Qt::WindowMinimized);
+}
 
 int QtWindow::clientHeight() const { return widget_->height(); }
 
@@ -143,15 +74,19 @@ void QtWindow::show() {
     if (const auto extents = RequestFrameExtents(*widget_->windowHandle()))
         fitting_.setFrame(*extents);
     WatchForDestruction(*widget_, [this] { widget_->close(); });
-    // Qt's own title bar on Wayland asks for a maximise whatever the window's
-    // flags say, and the compositor's answer is binding: take it, and the
-    // state change below asks for the normal state, and so the size, back.
-    if (OnWayland())
-        connect(widget_->windowHandle(), &QWindow::windowStateChanged, this,
-                [this](Qt::WindowState state) {
-                    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen)
-                        fitting_.release();
-                });
+    // On Wayland Qt's own title bar asks for the window's states itself, and
+    // only the compositor's answer tells what became of the request.
+    if (OnWayland()) {
+        QWindow& handle = *widget_->windowHandle();
+        connect(&handle, &QWindow::windowStateChanged, this, [this, &handle] {
+            fitting_.stateRequested(handle.windowStates());
+            // The compositor never reports a minimise: the request is all the
+            // game learns, and it pauses on it as on any minimise.
+            if (handle.windowStates() & Qt::WindowMinimized && handlers_ != nullptr && !closed_)
+                handlers_->Form_Resize();
+        });
+        handle.installEventFilter(this);
+    }
     // A window manager places the window itself, and a window that never moves
     // itself never lands where the manager has not yet settled it. With none,
     // it opens in the middle of the screen.
@@ -224,51 +159,11 @@ QPlainTextEdit& QtWindow::textBox() {
     return *widget_->text1;
 }
 
-namespace {
-
-bool IsInput(QEvent::Type type) {
-    switch (type) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The compositor's own report of the normal state after an enlarged one:
-    // the window has its size back and keeps it again.
+    // The compositor's report of the window's states, as against a request.
     if (event->type() == QEvent::WindowStateChange && event->spontaneous() &&
-        watched == widget_->windowHandle()) {
-        if ((static_cast<QWindowStateChangeEvent&>(*event).oldState() & Enlarged) &&
-            !(widget_->windowHandle()->windowStates() & Enlarged))
-            fitting_.hold();
-    }
-    // While the game-over box is up the form takes no input: every key and
-    // mouse event meets the window handle first, and stops there.
-    if (box_ != nullptr && watched == widget_->windowHandle() && IsInput(event->type()))
-        return true;
-    // Key preview: every key-down reaches the game once, through the window,
-    // before whichever control has the focus.
-    if (event->type() == QEvent::KeyPress && watched == widget_->windowHandle() &&
-        handlers_ != nullptr && !closed_)
-        handlers_->Form_KeyDown(GameKeyCode(static_cast<QKeyEvent&>(*event)),
-                                GameShift(static_cast<QKeyEvent&>(*event).modifiers()));
+        watched == widget_->windowHandle())
+        fitting_.stateReported(widget_->windowHandle()->windowStates());
     return QObject::eventFilter(watched, event);
 }
 

@@ -3,43 +3,16 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTimer>
-#include <QWidget>
 #include <memory>
 
 #include "platform/Window.h"
+#include "qt/FormWidget.h"
 #include "qt/FrameFitting.h"
+#include "qt/KeyPreview.h"
 #include "qt/TickAlarm.h"
 
 namespace worm {
-
-class QtWindow;
-
-// The top-level widget: paints the scene's shapes and passes the window's
-// own events on.
-class FormWidget final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit FormWidget(QtWindow& owner);
-
-    QPushButton command1;
-    std::unique_ptr<QPlainTextEdit> text1;  // made on first use
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    QtWindow& owner_;
-    bool leaveEnlargedAfterPaint_ = false;
-};
 
 // The game's window on Qt 6: what the game asks of its window, and the
 // window's events passed to the game's handlers.
@@ -72,6 +45,7 @@ public:
     QPlainTextEdit& textBox();
     const Scene& scene() const { return scene_; }
     FormEvents* handlers() const { return handlers_; }
+    bool boxShown() const { return box_ != nullptr; }
     void markClosed();
     // Sizes the client again when the decorations round it have changed.
     void followFrame();
@@ -85,10 +59,12 @@ protected:
 
 private:
     void tick();
+    bool minimized() const;
     QRect crashArea() const;
 
     std::unique_ptr<FormWidget> widget_;
     FrameFitting fitting_;
+    KeyPreview keyPreview_;
     QMessageBox* box_ = nullptr;  // the game-over box while it is up
     TickAlarm alarm_;
     QTimer wake_;  // ends a frame's wait for events

@@ -2,9 +2,10 @@
 # Wayland: under weston (its X11 backend) or GNOME's Mutter (the second argument), nested
 # in a private Xvfb so that xdotool can click and ImageMagick can look, the game runs
 # natively: it draws its field and worm under a title bar that shows the caption; the
-# bar's maximise button leaves it running at its size; its close box ends the program
-# with exit code 0, and so does a termination request from the session, all without a
-# warning.
+# bar's maximise button leaves it running at its size, and a drag of its corner after
+# that too; its minimise button pauses the game, which stays paused once the window
+# switcher brings it back, until a key; its close box ends the program with exit code 0,
+# and so does a termination request from the session, all without a warning.
 set -euo pipefail
 GAME=${1:?usage: $0 /path/to/worm [weston|mutter]}
 COMPOSITOR=${2:-weston}
@@ -26,7 +27,7 @@ cleanup() {
     exit "$rc"
 }
 trap cleanup EXIT
-for tool in "$COMPOSITOR" Xvfb xdotool import convert; do
+for tool in "$COMPOSITOR" Xvfb xdotool import convert compare; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
@@ -134,6 +135,53 @@ if [ "${#drawn_buttons[@]}" -ge 3 ]; then
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after the maximise button"
     cx=$((cx + X - X0))
     cy=$((cy + Y - Y0))
+    # The limits are back, whatever the compositor made of the request: a drag of the
+    # bottom-right corner, where the title bar offers a resize, leaves the size alone.
+    echo "a drag of the bottom-right corner after the maximise button"
+    xdotool mousemove $((X + W - 2)) $((Y + H - 2)) mousedown 1
+    for _ in $(seq 15); do
+        xdotool mousemove_relative -- 5 5
+        sleep 0.03
+    done
+    xdotool mouseup 1
+    sleep 1
+    wait_until 15 "the window to be ${size} after a drag of its corner" size_back
+    cp "$WORK/screen.png" "$WORK/dragged.png"
+    cx=$((cx + X - X0)) cy=$((cy + Y - Y0)) X0=$X Y0=$Y
+fi
+
+# Minimise: the compositor never reports it, but the request is the game's own, and it
+# pauses on it; restored, it stays paused until a key.
+if [ "${#drawn_buttons[@]}" -ge 2 ]; then
+    read -r first last <<<"${drawn_buttons[0]}"
+    echo "a click on the minimise button at $((X + (first + last) / 2)),$cy"
+    xdotool mousemove $((X + (first + last) / 2)) "$cy" click 1
+    wait_until 15 "the window to leave the screen" eval '! drawn'
+    cp "$WORK/screen.png" "$WORK/minimised.png"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the minimise button ended the game"
+    # The compositor's window switcher brings it back.
+    case "$COMPOSITOR" in
+    mutter) switcher=alt ;;
+    *) switcher=super ;;
+    esac
+    xdotool keydown "$switcher" key Tab keyup "$switcher"
+    wait_until 15 "the window to be restored by the window switcher" drawn
+    cp "$WORK/screen.png" "$WORK/restored.png"
+    sleep 1.5
+    drawn || fail "the window left the screen again"
+    # The client area only: the title bar redraws itself as the window becomes active.
+    client() { convert "$1" -crop "${W}x$((H - bar))+$X+$((Y + bar))" +repage "$2"; }
+    client "$WORK/restored.png" "$WORK/before.png"
+    client "$WORK/screen.png" "$WORK/after.png"
+    still=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1) || true
+    [ "$still" = 0 ] || fail "the game ran on after a minimise and restore ($still pixels moved)"
+    xdotool key Right
+    sleep 1.5
+    drawn || fail "the window left the screen after a key"
+    client "$WORK/screen.png" "$WORK/after.png"
+    moved=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1) || true
+    [ "$moved" != 0 ] || fail "the game stayed paused after a key"
+    cx=$((cx + X - X0)) cy=$((cy + Y - Y0))
 fi
 
 echo "a click on the close box at $cx,$cy"

@@ -4,6 +4,9 @@
 # keeps that size and its place through a slow drag of its border, a size forced by another
 # client, maximise and fullscreen
 # requests, and a minimise and restore; the whole field frame shows; minimising pauses;
+# the buttons the frame draws, found on a screenshot against the manager's layout, each
+# do their job when clicked (maximise changes nothing, minimise pauses until a key after
+# the restore, close ends with 0);
 # the game-over box opens beside the game, so the crash stays in sight; the manager's
 # close (also while the game-over box is up), the window's destruction from outside and
 # the game-over box's Return each end the program with exit code 0.
@@ -135,8 +138,86 @@ expect_stopped "restored after a minimise, or paused"
 key Right
 expect_moving "the game after a key"
 
-log "the window manager's close ends the program with 0"
-wmctrl -i -c "$WIN"
+# The buttons the frame draws, left to right, by what each manager draws for a window
+# that asks for no maximise button (Motif hints): openbox draws one all the same (it does
+# nothing), xfwm4 and fluxbox leave it out, i3 draws none on a floating window.
+case "$WM" in
+openbox) layout=(minimise maximise close) ;;
+xfwm4) layout=(shade minimise close) ;;
+fluxbox) layout=(minimise close) ;;
+*) layout=() ;;
+esac
+# frame_buttons FILE: the buttons in the right end of the title bar of a screenshot of the
+# whole screen, as "centre_x centre_y" on the screen, left first. A button is a run of
+# columns that differ from the bar beside them (a column of the bar 100 pixels in from
+# the right, stretched: a gradient cancels out).
+frame_buttons() {
+    local x y w h l r t b left
+    read -r x y w h < <(outer_geometry "$WIN")
+    read -r l r t b < <(frame_extents "$WIN")
+    left=$((x + w - r - 96))
+    convert "$1" -crop "1x$t+$((left - 4))+$y" +repage -scale "96x$t!" "$WORK/bar.png"
+    convert "$1" -crop "96x$t+$left+$y" +repage "$WORK/bar.png" -compose difference -composite \
+        -colorspace Gray -threshold 20% -scale '96x1!' -threshold 1% txt:- |
+        awk -F '[,:]' -v at="$left" -v cy=$((y + t / 2)) 'NR > 1 { on = /#FFFFFF|white/
+            if (on && !run) { start = $1; run = 1 }
+            if (!on && run) { print at + int((start + $1 - 1) / 2), cy; run = 0 } }
+            END { if (run) print at + int((start + 95) / 2), cy }'
+}
+# press ROLE: a real click on the button that does ROLE, with screenshots of the screen
+# before and after; the buttons found must be the manager's layout.
+press() {
+    local role=$1 i found
+    import -window root "$WORK/before-$role.png"
+    mapfile -t found < <(frame_buttons "$WORK/before-$role.png")
+    [ "${#found[@]}" -eq "${#layout[@]}" ] ||
+        fail "$WM draws ${#found[@]} buttons (${found[*]}), not ${layout[*]} ($WORK/before-$role.png)"
+    for i in "${!layout[@]}"; do
+        [ "${layout[$i]}" = "$role" ] || continue
+        log "a click on $WM's $role button at ${found[$i]}"
+        # shellcheck disable=SC2086  # "x y"
+        xdotool mousemove ${found[$i]} click 1
+        sleep 0.5
+        import -window root "$WORK/after-$role.png"
+        return 0
+    done
+    fail "$WM draws no $role button"
+}
+
+if [ "${#layout[@]}" -eq 0 ]; then
+    log "$WM draws no buttons on the game's window: nothing to press"
+    import -window root "$WORK/no-buttons.png"
+    [ "$(frame_extents "$WIN")" = "0 0 0 0" ] || fail "$WM reports a frame: $(frame_extents "$WIN")"
+else
+    log "$WM draws ${layout[*]}"
+    if [[ " ${layout[*]} " == *" maximise "* ]]; then
+        read -r x y _ < <(outer_geometry "$WIN")
+        PLACE=$x,$y
+        press maximise
+        settle "the maximise button"
+        expect_size "a click on the maximise button"
+        expect_moving "the game after the maximise button"
+        PLACE=
+    fi
+    press minimise
+    wait_until 15 "the window to be minimised" eval '! xwininfo -id "$WIN" | grep -q IsViewable'
+    wmctrl -i -a "$WIN"
+    wait_until 15 "the window to be restored" eval 'xwininfo -id "$WIN" | grep -q IsViewable'
+    settle "the restore after the minimise button"
+    expect_size "the minimise button and a restore"
+    focus_game
+    expect_stopped "restored after the minimise button"
+    key Right
+    expect_moving "the game after a key"
+fi
+
+if [[ " ${layout[*]} " == *" close "* ]]; then
+    log "the frame's close button ends the program with 0"
+    press close
+else
+    log "the window manager's close ends the program with 0"
+    wmctrl -i -c "$WIN"
+fi
 expect_exit_code 0
 
 log "closed the moment it maps, during the first level load"

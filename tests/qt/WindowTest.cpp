@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "game/Form1.h"
 #include "keys/KeyCodes.h"
+#include "qt/ControlWidgets.h"
 #include "rules/LevelMaps.h"
 #include "support/RealWindow.h"
 
@@ -377,22 +379,39 @@ TEST_F(QtGame, TypedTextStaysUntilTheNextExport) {
 
 // "Command1" fits its 49 by 25 button: the caption's ink is as wide as the
 // caption in the button's font, so nothing of it is clipped.
+// The caption's ink against the width of its letters' own ink, which the
+// font gives: a clipped caption loses its first or last strokes. Any pixel
+// darker than the button's face counts, so a font's light antialiased edges
+// count too. In the desktop's font and in the two families a Debian desktop
+// most often has, the caption fitted as the window fits it.
 TEST_F(QtGame, ButtonCaptionIsNotClipped) {
     QPushButton& button = widget().command1;
     ASSERT_EQ(button.size(), QSize(49, 25));
-    const QImage image = button.grab().toImage();
-    // Dark ink inside the button's 1-pixel border: the caption's letters.
-    int left = image.width(), right = -1;
-    for (int y = 1; y < image.height() - 1; ++y)
-        for (int x = 1; x < image.width() - 1; ++x)
-            if (qGray(image.pixel(x, y)) < 110)
-                left = std::min(left, x), right = std::max(right, x);
-    ASSERT_GE(right, left) << "no caption drawn";
-    const int full = QFontMetrics(button.font()).boundingRect(button.text()).width();
-    EXPECT_GE(right - left + 1, full - 1) << "the caption is clipped";
-    // With a little air on both sides.
-    EXPECT_GE(left, 3);
-    EXPECT_LE(right, image.width() - 4);
+    const QFont desktop = QApplication::font();
+    for (const char* family : {"", "DejaVu Sans", "Noto Sans"}) {
+        if (*family != '\0') {
+            QFont font = desktop;
+            font.setFamilies({family});
+            QApplication::setFont(font);
+        }
+        button.setFont(FittingFont(button, button.text()));
+        SCOPED_TRACE(button.font().family().toStdString());
+        const QImage image = button.grab().toImage();
+        const int face = qGray(button.palette().color(QPalette::Button).rgb());
+        // Ink inside the button's 1-pixel border: the caption's letters.
+        int left = image.width(), right = -1;
+        for (int y = 1; y < image.height() - 1; ++y)
+            for (int x = 1; x < image.width() - 1; ++x)
+                if (qGray(image.pixel(x, y)) < face - 48)
+                    left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, left) << "no caption drawn";
+        const int ink = QFontMetrics(button.font()).tightBoundingRect(button.text()).width();
+        EXPECT_GE(right - left + 1, ink - 1) << "the caption is clipped";
+        // With a little air on both sides.
+        EXPECT_GE(left, 3);
+        EXPECT_LE(right, image.width() - 4);
+    }
+    QApplication::setFont(desktop);
 }
 
 struct BoxAnswer {

@@ -1,0 +1,89 @@
+#include "qt/FormWidget.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <utility>
+
+#include "qt/FrameFitting.h"
+#include "qt/InputCodes.h"
+#include "qt/Painting.h"
+#include "qt/QtWindow.h"
+#include "qt/WindowSystem.h"
+
+namespace worm {
+
+FormWidget::FormWidget(QtWindow& owner)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      command1(this),
+      owner_(owner) {
+    // Shapes change a few cells at a time; only those are painted.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    command1.hide();
+}
+
+void FormWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    // Outlines in the text colour that goes with the face colour behind them,
+    // so a dark palette keeps them in sight; the default one's is black.
+    PaintScene(painter, owner_.scene(), event->region(), palette().color(QPalette::WindowText));
+    if (std::exchange(leaveEnlargedAfterPaint_, false))
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~Enlarged); }, Qt::QueuedConnection);
+}
+
+void FormWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    owner_.followFrame();
+    if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
+}
+
+void FormWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Framing the window moves its client area: the frame may be known now.
+    owner_.followFrame();
+}
+
+void FormWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    // The game has one size: a manager that maximises or fullscreens it anyway
+    // gets the normal state back.
+    if (windowState() & Enlarged) {
+        // A Wayland compositor takes the request back only once the window has
+        // shown itself at the size it was given: after the next paint.
+        if (OnWayland())
+            leaveEnlargedAfterPaint_ = true;
+        else
+            setWindowState(windowState() & ~Enlarged);
+    }
+    // Minimising and restoring are size changes to the game.
+    if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+    if (owner_.handlers() == nullptr || owner_.closed()) return;
+    const QPointF pos = event->position();
+    owner_.handlers()->Form_MouseDown(GameButton(event->button()), GameShift(event->modifiers()),
+                                      static_cast<float>(pos.x()), static_cast<float>(pos.y()));
+}
+
+void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (owner_.handlers() == nullptr || owner_.closed()) return;
+    const QPointF pos = event->position();
+    owner_.handlers()->Form_MouseUp(GameButton(event->button()), GameShift(event->modifiers()),
+                                    static_cast<float>(pos.x()), static_cast<float>(pos.y()));
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    owner_.markClosed();
+    event->accept();
+}
+
+}  // namespace worm
+
+// The meta-object code here rather than in a file of its own, which would
+// parse the Qt Widgets headers once more.
+#include "moc_FormWidget.cpp"

@@ -1,0 +1,56 @@
+#include "qt/KeyPreview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindow>
+
+#include "qt/FormWidget.h"
+#include "qt/InputCodes.h"
+#include "qt/QtWindow.h"
+
+namespace worm {
+
+namespace {
+
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+KeyPreview::KeyPreview(QtWindow& owner) : owner_(owner) { qApp->installEventFilter(this); }
+
+KeyPreview::~KeyPreview() { qApp->removeEventFilter(this); }
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
+    // Every key and mouse event meets the window handle first.
+    if (watched != owner_.widget().windowHandle()) return QObject::eventFilter(watched, event);
+    // While the game-over box is up the form takes no input: it stops here.
+    if (owner_.boxShown() && IsInput(event->type())) return true;
+    FormEvents* handlers = owner_.handlers();
+    if (event->type() == QEvent::KeyPress && handlers != nullptr && !owner_.closed()) {
+        const auto& key = static_cast<QKeyEvent&>(*event);
+        handlers->Form_KeyDown(GameKeyCode(key), GameShift(key.modifiers()));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace worm
