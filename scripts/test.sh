@@ -50,8 +50,8 @@ phase "plain build" cmake --build --preset plain
 # follows the plain tests'. The outside storm comes last, alone: it plays
 # the sanitizer build's program in real time and wants the machine to itself.
 # (The sanitize test preset's labels, listed in CMakePresets.json: first all
-# but outside, then outside. --label-exclude takes the place of the preset's
-# exclusion of long, whose tests carry no label of that list anyway.)
+# but outside, then outside. That preset names no labels to exclude, since
+# ctest then ignores --label-exclude; the long runs carry none of its labels.)
 sanitize_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-sanitize.XXXXXX")
 trap 'rm -f "$style_log" "$package_log" "$sanitize_log"' EXIT
 {
