@@ -169,8 +169,9 @@ if [ "${#drawn_buttons[@]}" -ge 2 ]; then
     cp "$WORK/screen.png" "$WORK/restored.png"
     sleep 1.5
     drawn || fail "the window left the screen again"
-    # The client area only: the title bar redraws itself as the window becomes active.
-    client() { convert "$1" -crop "${W}x$((H - bar))+$X+$((Y + bar))" +repage "$2"; }
+    # The client area from the field's frame down: the title bar redraws itself as the
+    # window becomes active, and its buttons' hover shading reaches a few rows below it.
+    client() { convert "$1" -crop "${W}x$((H - bar - 8))+$X+$((Y + bar + 8))" +repage "$2"; }
     client "$WORK/restored.png" "$WORK/before.png"
     client "$WORK/screen.png" "$WORK/after.png"
     still=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1) || true
