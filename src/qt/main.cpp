@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "qt/QtWindow.h"
 #include "qt/StandardOutput.h"
 #include "qt/TerminationSignals.h"
+#include "qt/WindowSystem.h"
 
 int main(int argc, char* argv[]) {
     // Reading a level file may block (a pipe nobody writes yet): a signal
@@ -46,7 +49,13 @@ int main(int argc, char* argv[]) {
     worm::Form1 form(window, clock, random, std::move(options));
     form.Form_Load();
     // Closed while the first level loaded: nothing left to run.
-    if (window.closed()) return exitCode();
-    QApplication::exec();
+    if (!window.closed()) QApplication::exec();
+    // Qt 6.4's Wayland teardown races its own event thread and now and then
+    // says so on stderr ("QMutex: destroying locked mutex"). Nothing of the
+    // game's needs tearing down, and the compositor cleans up after any client.
+    if (worm::OnWayland()) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode());
+    }
     return exitCode();
 }
