@@ -44,14 +44,17 @@ phase "plain build" cmake --build --preset plain
 # Beside the plain tests run the sanitizer build, then its tests, and the
 # Debian package (it builds from a copy of the tree and installs for real,
 # root or sudo only; it needs nothing of the plain build, and starts after it
-# only to leave it the cores). The plain tests spend much of their time waiting on the game's
-# ticks, so the others take the cores the tests leave idle, at a lower
-# priority: the tests on an X server answer in real time. Their output
-# follows the plain tests'. The outside storm comes last, alone: it plays
-# the sanitizer build's program in real time and wants the machine to itself.
-# (The sanitize test preset's labels, listed in CMakePresets.json: first all
-# but outside, then outside. That preset names no labels to exclude, since
-# ctest then ignores --label-exclude; the long runs carry none of its labels.)
+# only to leave it the cores). The plain tests spend much of their time
+# waiting on the game's ticks, so the others take the cores the tests leave
+# idle, at a lower priority: the tests on an X server answer in real time.
+# The package, at the lowest priority, takes only what the rest leave: it
+# runs on beside the outside storm, which comes last, once the sanitizer
+# tests are done: it plays the sanitizer build's program in real time and
+# needs the cores whenever it asks. Each part's output follows the plain
+# tests'. (The sanitize test preset's labels, listed in CMakePresets.json:
+# first all but outside, then outside. That preset names no labels to
+# exclude, since ctest then ignores --label-exclude; the long runs carry none
+# of its labels.)
 sanitize_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-sanitize.XXXXXX")
 trap 'rm -f "$style_log" "$package_log" "$sanitize_log"' EXIT
 {
@@ -59,20 +62,24 @@ trap 'rm -f "$style_log" "$package_log" "$sanitize_log"' EXIT
     phase "sanitize tests" nice -n 10 ctest --preset sanitize --label-exclude outside
 } >"$sanitize_log" 2>&1 &
 sanitize=$!
-phase package nice -n 10 bash tests/desktop/test_package.sh >"$package_log" 2>&1 &
+phase package nice -n 19 bash tests/desktop/test_package.sh >"$package_log" 2>&1 &
 package=$!
 tested=0
 phase "plain tests" ctest --preset plain || tested=$?
 sanitized=0
 wait "$sanitize" || sanitized=$?
+cat "$sanitize_log"
+stormed=0
+[ "$tested" -ne 0 ] || [ "$sanitized" -ne 0 ] ||
+  phase "outside storm" ctest --preset sanitize --label-regex outside || stormed=$?
 packaged=0
 wait "$package" || packaged=$?
-cat "$sanitize_log" "$package_log"
-for failed in "plain tests:$tested" "sanitizer build or its tests:$sanitized" "package test:$packaged"; do
+cat "$package_log"
+for failed in "plain tests:$tested" "sanitizer build or its tests:$sanitized" \
+  "outside storm:$stormed" "package test:$packaged"; do
   [ "${failed##*:}" -eq 0 ] || {
     echo "The ${failed%:*} failed (above)." >&2
     exit "${failed##*:}"
   }
 done
-phase "outside storm" ctest --preset sanitize --label-regex outside
 echo "All tests passed."
