@@ -3,7 +3,7 @@
 # build with all its tests; the sanitizer build, compiled beside the plain
 # tests, with the headless, storm and Qt tests and the outside storm against
 # its program (the steps of the workflow presets in CMakePresets.json); and,
-# also beside the plain tests, the Debian package. The long runs (label
+# beside them all, the Debian package. The long runs (label
 # "long") are left out: ctest --preset long runs them. Each phase prints its
 # wall time.
 set -euo pipefail
@@ -27,10 +27,19 @@ phase setup bash scripts/setup.sh
 # the parallelism to CTest's own variable.
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$((2 * $(nproc)))}
 export CTEST_PARALLEL_LEVEL
-# The style check and the two configures are single-threaded: side by side.
+# The Debian package builds from a copy of the tree and installs for real
+# (root or sudo only); it needs nothing of the builds here. It starts first,
+# at the lowest priority, and takes only the cores that the rest leave idle,
+# to the end. Its own process group, so that an early exit ends it too.
 style_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-style.XXXXXX")
 package_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-package.XXXXXX")
-trap 'rm -f "$style_log" "$package_log"' EXIT
+package=
+trap '[ -z "$package" ] || kill -- "-$package" 2>/dev/null; rm -f "$style_log" "$package_log"' EXIT
+set -m
+phase package nice -n 19 bash tests/desktop/test_package.sh >"$package_log" 2>&1 &
+package=$!
+set +m
+# The style check and the two configures are single-threaded: side by side.
 phase style bash scripts/style.sh >"$style_log" 2>&1 &
 style=$!
 phase "plain configure" cmake --preset plain
@@ -41,29 +50,23 @@ cat "$style_log"
 [ "$styled" -eq 0 ] || exit "$styled"
 phase "plain build" cmake --build --preset plain
 
-# Beside the plain tests run the sanitizer build, then its tests, and the
-# Debian package (it builds from a copy of the tree and installs for real,
-# root or sudo only; it needs nothing of the plain build, and starts after it
-# only to leave it the cores). The plain tests spend much of their time
-# waiting on the game's ticks, so the others take the cores the tests leave
-# idle, at a lower priority: the tests on an X server answer in real time.
-# The package, at the lowest priority, takes only what the rest leave: it
-# runs on beside the outside storm, which comes last, once the sanitizer
-# tests are done: it plays the sanitizer build's program in real time and
-# needs the cores whenever it asks. Each part's output follows the plain
-# tests'. (The sanitize test preset's labels, listed in CMakePresets.json:
+# Beside the plain tests run the sanitizer build, then its tests. The plain
+# tests spend much of their time waiting on the game's ticks, so the others
+# take the cores the tests leave idle, at a lower priority: the tests on an X
+# server answer in real time. The outside storm comes last, once the
+# sanitizer tests are done, beside what is left of the package: it plays the
+# sanitizer build's program in real time and takes the cores whenever it
+# asks. Each part's output follows the plain tests'. (The sanitize test preset's labels, listed in CMakePresets.json:
 # first all but outside, then outside. That preset names no labels to
 # exclude, since ctest then ignores --label-exclude; the long runs carry none
 # of its labels.)
 sanitize_log=$(mktemp "${TMPDIR:-/tmp}/worm-test-sanitize.XXXXXX")
-trap 'rm -f "$style_log" "$package_log" "$sanitize_log"' EXIT
+trap '[ -z "$package" ] || kill -- "-$package" 2>/dev/null; rm -f "$style_log" "$package_log" "$sanitize_log"' EXIT
 {
   phase "sanitize build" nice -n 10 cmake --build --preset sanitize &&
     phase "sanitize tests" nice -n 10 ctest --preset sanitize --label-exclude outside
 } >"$sanitize_log" 2>&1 &
 sanitize=$!
-phase package nice -n 19 bash tests/desktop/test_package.sh >"$package_log" 2>&1 &
-package=$!
 tested=0
 phase "plain tests" ctest --preset plain || tested=$?
 sanitized=0
@@ -74,6 +77,7 @@ stormed=0
   phase "outside storm" ctest --preset sanitize --label-regex outside || stormed=$?
 packaged=0
 wait "$package" || packaged=$?
+package=
 cat "$package_log"
 for failed in "plain tests:$tested" "sanitizer build or its tests:$sanitized" \
   "outside storm:$stormed" "package test:$packaged"; do
