@@ -86,8 +86,8 @@ section=$work/section.md
   echo "|---|---:|"
   sed -n 's/^=== \(.*\): \([0-9]*\) s$/| \1 | \2 |/p' "$work/test.log"
   echo
-  echo "The whole test command: $(times test); the sanitizer build and the package phase ran"
-  echo "beside the plain tests. Tests: plain $(tests_run 1), sanitizer $(tests_run 2),"
+  echo "The whole test command: $(times test); the sanitizer build ran beside the plain tests, and the"
+  echo "package beside everything at the lowest priority. Tests: plain $(tests_run 1), sanitizer $(tests_run 2),"
   echo "outside storm $(tests_run 3)"
   echo "(a test is a GoogleTest suite or a script; the GoogleTest cases they ran: plain"
   echo "$plain_cases, sanitizer $sanitize_cases)."
