@@ -13,9 +13,12 @@ packages=(
   libfuzzer-14-dev dpkg-dev debhelper lintian appstream man-db devscripts autopkgtest
 )
 
+# One query for them all (it fails for a package dpkg has never heard of).
+installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+  awk '/ install ok installed$/ { printf "%s ", $1 }' || true)"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
