@@ -45,6 +45,7 @@ set(worm_game_sources
   game/Editor.cpp
   game/GameOptions.h
   game/LevelFile.cpp game/LevelFile.h
+  game/Utf8.h
 )
 
 # Whoever includes this file gets full paths, wherever it builds from.

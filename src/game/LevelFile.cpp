@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "game/Utf8.h"
 #include "rules/Cell.h"
 #include "rules/LevelMaps.h"
 #include "rules/Module1.h"
@@ -103,36 +104,13 @@ std::string MapProblem(std::string_view line) {
 }
 
 // The length of the UTF-8 character at the start of `text` that a message may
-// show as it is; 0 for a byte that is not one, or a control character.
+// show as it is; 0 for a byte that is not one, or a control character: C0,
+// DEL and C1 (U+0080 to U+009F), which a terminal may take as commands.
 size_t PrintableCharacter(std::string_view text) {
+    const size_t length = Utf8SequenceLength(text);
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-    size_t length = 0;
-    unsigned int code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0u) != 0x80u) return 0;
-        code = code << 6 | (byte(i) & 0x3Fu);
-    }
-    // Overlong forms, UTF-16's surrogates, past Unicode's end, and the C1
-    // controls, which a terminal may take as commands.
-    const unsigned int least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
-        (code >= 0x80 && code <= 0x9F))
-        return 0;
+    if (length == 1 && (byte(0) < 0x20 || byte(0) == 0x7F)) return 0;
+    if (length == 2 && byte(0) == 0xC2 && byte(1) <= 0x9F) return 0;
     return length;
 }
 
