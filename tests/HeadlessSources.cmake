@@ -9,6 +9,7 @@ set(worm_test_support_sources
   support/Game.cpp support/Game.h
   support/Invariants.cpp
   support/Memory.cpp support/Memory.h
+  support/Sanitizers.h
   support/Snapshot.cpp support/Snapshot.h
 )
 
@@ -39,6 +40,7 @@ set(worm_tests_sources
   platform/SystemClockTest.cpp
   platform/TwipsTest.cpp
   unit/InvariantsTest.cpp
+  unit/MemoryTest.cpp
 )
 
 # The headless storm's kit, and its program with its long runs.

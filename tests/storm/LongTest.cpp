@@ -12,6 +12,7 @@
 #include "storm/Storm.h"
 #include "storm/StormKit.h"
 #include "support/Memory.h"
+#include "support/Sanitizers.h"
 
 namespace worm::testing {
 namespace {
@@ -70,7 +71,7 @@ TEST(LongGame, EightPassesThroughTheMapsKeepMemoryFlat) {
     // AddressSanitizer's quarantine keeps freed blocks resident, so there
     // only the live heap is judged.
     EXPECT_LT(game.heapAfter - game.heapSettled, 256 * 1024) << "the live heap grew";
-#if !defined(__SANITIZE_ADDRESS__)
+#if !WORM_ASAN
     EXPECT_LT(game.rssAfterKb - game.rssSettledKb, 2048) << "the RSS grew after the first wrap";
 #endif
 }

@@ -1,7 +1,9 @@
 #include "storm/StormKit.h"
 
 #include <unistd.h>
-#if defined(__SANITIZE_ADDRESS__)
+
+#include "support/Sanitizers.h"
+#if WORM_ASAN
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -134,7 +136,7 @@ std::string Chronicle::failure(uint64_t seed, long index, const std::string& why
 void InstallCrashReport(const char* replay) {
     replayVariable = replay;
     for (int signal : DeadlySignals) std::signal(signal, OnDeadlySignal);
-#if defined(__SANITIZE_ADDRESS__)
+#if WORM_ASAN
     __sanitizer_set_death_callback(WriteRunning);
 #endif
 }

@@ -1,6 +1,8 @@
 #include "support/Memory.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/Sanitizers.h"
+
+#if WORM_ASAN
 #include <cstddef>
 // From the sanitizer runtime; GCC ships no header for it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -48,7 +50,8 @@ long ResidentKb() {
 #endif
 
 long LiveHeapBytes() {
-#if defined(__SANITIZE_ADDRESS__)
+#if WORM_ASAN
+    // Its allocator replaces malloc's, so mallinfo2 would stand still.
     return static_cast<long>(__sanitizer_get_current_allocated_bytes());
 #elif defined(_WIN32)
     // The C runtime's heap, which malloc and operator new draw from: no
