@@ -55,10 +55,12 @@ TEST_P(ClockJumpDuringAFlyIn, NeitherHangsTheLoadNorStrandsAWall) {
     bool jumped = false;
     bool jumpedInFlight = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
         if (!real.form.loading() || jumped) return;
         jumped = true;
-        QTimer::singleShot(300, [&] {
+        // On `watch`, which goes with this case: a case that ends early
+        // takes the jump with it, and no later case gets it.
+        QTimer::singleShot(300, &watch, [&] {
             jumpedInFlight = real.form.loading();
             clock.offset = GetParam().by;
         });
@@ -70,7 +72,7 @@ TEST_P(ClockJumpDuringAFlyIn, NeitherHangsTheLoadNorStrandsAWall) {
     bool hung = false;
     QTimer guard;
     guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] {
+    QObject::connect(&guard, &QTimer::timeout, &guard, [&] {
         hung = true;
         real.window.close();
     });

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +17,7 @@
 #include "keys/KeyCodes.h"
 #include "qt/ControlWidgets.h"
 #include "rules/LevelMaps.h"
+#include "support/ApplicationState.h"
 #include "support/RealWindow.h"
 
 // Readable failures for the Qt values compared below.
@@ -253,7 +256,7 @@ TEST_F(QtGame, GameOverBoxThenTheWindowCloses) {
     };
     std::optional<Seen> seen;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         auto* box = ShownBox();
         if (box == nullptr) return;
         if (!seen)
@@ -384,35 +387,49 @@ TEST_F(QtGame, TypedTextStaysUntilTheNextExport) {
 // darker than the button's face counts, so a font's light antialiased edges
 // count too. In the desktop's font and in the two families a Debian desktop
 // most often has, the caption fitted as the window fits it.
-TEST_F(QtGame, ButtonCaptionIsNotClipped) {
+class QtCaptionFont : public QtGame, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(QtCaptionFont, ButtonCaptionIsNotClipped) {
     QPushButton& button = widget().command1;
     ASSERT_EQ(button.size(), QSize(49, 25));
-    const QFont desktop = QApplication::font();
-    for (const char* family : {"", "DejaVu Sans", "Noto Sans"}) {
-        if (*family != '\0') {
-            QFont font = desktop;
-            font.setFamilies({family});
-            QApplication::setFont(font);
-        }
-        button.setFont(FittingFont(button, button.text()));
-        SCOPED_TRACE(button.font().family().toStdString());
-        const QImage image = button.grab().toImage();
-        const int face = qGray(button.palette().color(QPalette::Button).rgb());
-        // Ink inside the button's 1-pixel border: the caption's letters.
-        int left = image.width(), right = -1;
-        for (int y = 1; y < image.height() - 1; ++y)
-            for (int x = 1; x < image.width() - 1; ++x)
-                if (qGray(image.pixel(x, y)) < face - 48)
-                    left = std::min(left, x), right = std::max(right, x);
-        ASSERT_GE(right, left) << "no caption drawn";
-        const int ink = QFontMetrics(button.font()).tightBoundingRect(button.text()).width();
-        EXPECT_GE(right - left + 1, ink - 1) << "the caption is clipped";
-        // With a little air on both sides.
-        EXPECT_GE(left, 3);
-        EXPECT_LE(right, image.width() - 4);
+    const KeepApplicationLook keep;
+    const QString family = QString::fromUtf8(GetParam());
+    if (!family.isEmpty()) {
+        // A missing family would quietly test the fallback in its place.
+        if (!QFontDatabase::hasFamily(family))
+            GTEST_SKIP() << GetParam() << " is not installed, so its caption cannot be seen";
+        QFont font = QApplication::font();
+        font.setFamilies({family});
+        QApplication::setFont(font);
     }
-    QApplication::setFont(desktop);
+    button.setFont(FittingFont(button, button.text()));
+    const QString got = QFontInfo(button.font()).family();
+    if (!family.isEmpty()) {
+        ASSERT_EQ(got, family) << "the button drew in another family";
+    }
+    SCOPED_TRACE(got.toStdString());
+    const QImage image = button.grab().toImage();
+    const int face = qGray(button.palette().color(QPalette::Button).rgb());
+    // Ink inside the button's 1-pixel border: the caption's letters.
+    int left = image.width(), right = -1;
+    for (int y = 1; y < image.height() - 1; ++y)
+        for (int x = 1; x < image.width() - 1; ++x)
+            if (qGray(image.pixel(x, y)) < face - 48)
+                left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left) << "no caption drawn";
+    const int ink = QFontMetrics(button.font()).tightBoundingRect(button.text()).width();
+    EXPECT_GE(right - left + 1, ink - 1) << "the caption is clipped";
+    // With a little air on both sides.
+    EXPECT_GE(left, 3);
+    EXPECT_LE(right, image.width() - 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, QtCaptionFont, ::testing::Values("", "DejaVu Sans", "Noto Sans"),
+                         [](const auto& info) {
+                             std::string name = *info.param ? info.param : "Desktop";
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 struct BoxAnswer {
     const char* name;
@@ -434,7 +451,7 @@ TEST_P(QtGameOverBox, TakesTheKeyboardAndEndsTheGame) {
     bool pausedBehindTheBox = false;
     int width = 0;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         auto* box = ShownBox();
         if (box == nullptr || !box->isVisible()) return;
         if (QApplication::activeWindow() != box) return;  // not yet focused

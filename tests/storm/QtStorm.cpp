@@ -35,7 +35,7 @@ QtRun::QtRun(const QtStormOptions& options, QtStormFigures& figures)
     // The window hands its events to this run, which passes them on.
     window.attach(window.scene(), *this);
     driver_.setSingleShot(true);
-    QObject::connect(&driver_, &QTimer::timeout, [this] { step(); });
+    QObject::connect(&driver_, &QTimer::timeout, &driver_, [this] { step(); });
 }
 
 QtRun::Where QtRun::where() const {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
+#include <string>
+
+#include "support/ApplicationState.h"
 
 namespace {
 
@@ -13,6 +17,32 @@ void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context, cons
         return;
     qtDefault(type, context, text);
 }
+
+// Every test leaves the application as it found it: the next test of the
+// process would otherwise run on a font, a palette or a window it never asked
+// for. One that does not fails the run, and the next test starts clean.
+class LeftAsFound : public ::testing::EmptyTestEventListener {
+public:
+    bool failed = false;
+
+private:
+    void OnTestStart(const ::testing::TestInfo&) override { before_ = {}; }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        const std::string changed = before_.changedIn({});
+        const std::string shown = worm::testing::ShownTopLevels();
+        if (changed.empty() && shown.empty()) return;
+        failed = true;
+        std::string what;
+        if (!changed.empty()) what = "the application's " + changed + " changed";
+        if (!shown.empty()) what += (what.empty() ? "" : ", and ") + shown + " shown";
+        std::fprintf(stderr, "[  LEAKED  ] %s.%s left %s\n", test.test_suite_name(), test.name(),
+                     what.c_str());
+        before_.restore();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    }
+
+    worm::testing::ApplicationLook before_;
+};
 
 }  // namespace
 
@@ -28,5 +58,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Worm");
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    auto* check = new LeftAsFound;  // the listeners' list owns it
+    ::testing::UnitTest::GetInstance()->listeners().Append(check);
+    const int result = RUN_ALL_TESTS();
+    return result != 0 || check->failed ? 1 : 0;
 }
