@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The program with a bad level file: one line on standard error naming the file, exit
-# code 2, nothing on standard output and no window. Run without a display, so a program
+# code 2, nothing on standard output and no window; a name in UTF-8 shows as its own
+# bytes. Run without a display, so a program
 # that went on to open its window would say that it found none, and with a good file it
 # does, whatever bytes name it. What each message says is LevelFileTest's. A second
 # --levels is refused. SIGTERM, SIGINT and SIGHUP end the program with 0 while it waits
 # for a level file on a pipe, and SIGINT once its window is up (offscreen), where Qt's
-# warnings still show but its notice of an unset XDG_RUNTIME_DIR does not.
+# notice of an unset XDG_RUNTIME_DIR does not show.
 #   bad_levels_test.sh <path to worm>
 set -euo pipefail
 game=$(realpath "${1:?usage: $0 <path to worm>}")
@@ -40,6 +41,22 @@ for file in missing empty comments short-line letter wall-ahead too-large folder
         [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^worm: $file:" "$work/err" ||
             fail "$options $file: not one line naming the file: $(cat "$work/err")"
     done
+done
+
+# Names in UTF-8 beyond ASCII (café.txt, карты.txt) reach standard error as the very
+# bytes the shell passed: the first file short by a line, the second missing.
+cafe=$(printf 'caf\xc3\xa9.txt')
+cards=$(printf '\xd0\xba\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b.txt')
+printf '%s\n0101\n' "$map" >"$work/$cafe"
+for named in "$cafe:2: 4 characters" "$cards: cannot open it"; do
+    file=${named%%:*}
+    code=$(run --levels "$file")
+    [ "$code" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] ||
+        fail "$file: exit code $code, expected 2 and one line: $(cat "$work/err")"
+    case $(cat "$work/err") in
+    "worm: $named"*) ;;
+    *) fail "$file: the line does not start with \"worm: $named\": $(cat "$work/err")" ;;
+    esac
 done
 
 printf '# mine\r\n%s\r\n' "$map" >"$work/good"
@@ -77,10 +94,30 @@ stop_game() {
     ! grep -v -x 'This plugin does not support propagateSizeHints()' "$work/err" ||
         fail "SIG$1 $2: printed the lines above on standard error"
 }
-# Blocked in open(), waiting for a writer to the pipe.
-waits_for_writer() { grep -q partner "/proc/$pid/wchan"; }
-# The offscreen platform's warning: the window is up, and Qt's warnings get through.
-window_up() { grep -q 'propagateSizeHints' "$work/err"; }
+# What the program itself shows of where it is: the signals it catches (SigCgt, a
+# bit for each) and the system call it sleeps in (the first field of
+# /proc/PID/syscall, proc(5)), by this machine's numbers.
+read -r sys_openat sys_poll sys_ppoll < <(echo SYS_openat SYS_poll SYS_ppoll |
+    cpp -include sys/syscall.h -P - | tail -1)
+[[ $sys_openat =~ ^[0-9]+$ ]] || fail "no number for the system call openat: $sys_openat"
+catches_termination() {
+    local mask
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status") || return 1
+    for signal in TERM INT HUP; do
+        (((16#$mask >> ($(kill -l "$signal") - 1)) & 1)) || return 1
+    done
+}
+sleeps_in() {
+    local call
+    read -r call _ <"/proc/$pid/syscall" || return 1
+    for number in "$@"; do [ "$call" = "$number" ] && return 0; done
+    return 1
+}
+# Blocked in open(), waiting for a writer to the pipe, with its handlers in place.
+waits_for_writer() { catches_termination && sleeps_in "$sys_openat"; }
+# Waiting for events in its event loop, which only runs once the application and
+# its window are made.
+window_up() { catches_termination && sleeps_in "$sys_poll" "$sys_ppoll"; }
 
 mkfifo "$work/pipe"
 for signal in TERM INT HUP; do
