@@ -17,6 +17,12 @@ include("${SETTINGS}")
 if(NOT long_suite)
   message(FATAL_ERROR "${SETTINGS} names no pattern of long suites (long_suite)")
 endif()
+# A hang must fail in bounded time (worm_add_gtest gives each label's timeout).
+foreach(properties props long_props)
+  if(NOT "${${properties}}" MATCHES "TIMEOUT [0-9]+")
+    message(FATAL_ERROR "${SETTINGS}: ${properties} sets no TIMEOUT")
+  endif()
+endforeach()
 
 execute_process(COMMAND "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
