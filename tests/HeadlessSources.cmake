@@ -40,6 +40,7 @@ set(worm_tests_sources
   platform/SystemClockTest.cpp
   platform/TwipsTest.cpp
   unit/InvariantsTest.cpp
+  unit/MemoryTest.cpp
 )
 
 # The headless storm's kit, and its program with its long runs.

@@ -10,6 +10,10 @@
 // The long runs judge leaks by these figures: each must move when memory is
 // taken, or a leak passes unseen.
 
+#if !defined(WORM_SANITIZER_BUILD)
+#define WORM_SANITIZER_BUILD 0  // the Windows build of the core, never sanitized
+#endif
+
 namespace worm::testing {
 namespace {
 
