@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "keys/KeyCodes.h"
 #include "qt/FormWidget.h"
 #include "qt/InputCodes.h"
 #include "qt/QtWindow.h"
@@ -48,7 +49,12 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     FormEvents* handlers = owner_.handlers();
     if (event->type() == QEvent::KeyPress && handlers != nullptr && !owner_.closed()) {
         const auto& key = static_cast<QKeyEvent&>(*event);
-        handlers->Form_KeyDown(GameKeyCode(key), GameShift(key.modifiers()));
+        const int16_t code = GameKeyCode(key);
+        // A held Space or Pause is one press: the repeats would toggle the
+        // pause on and off and let the worm creep on.
+        const bool repeatedToggle =
+            key.isAutoRepeat() && (code == Key::Space || code == Key::Pause);
+        if (!repeatedToggle) handlers->Form_KeyDown(code, GameShift(key.modifiers()));
     }
     return QObject::eventFilter(watched, event);
 }

@@ -115,19 +115,38 @@ TEST_F(QtGame, KeysReachTheGameWhileTheButtonHasTheFocus) {
     EXPECT_FALSE(window.closed());
 }
 
-TEST_F(QtGame, HeldSpaceTogglesOnEveryRepeat) {
+// A held Space or Pause is one press: its auto-repeats would toggle the pause
+// on and off, and the worm would creep on while the player holds it. Other
+// keys' repeats still reach the game: a held letter resumes.
+TEST_F(QtGame, HeldSpaceOrPauseTogglesOnceAndItsRepeatsAreIgnored) {
     form.Form_Load();
     StopTicks();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&widget(), Patience));
 
-    QTest::simulateEvent(handle(), true, Qt::Key_Space, Qt::NoModifier, " ", false);
-    EXPECT_EQ(form.state.Paused, -1);
-    for (int16_t expected : {0, -1, 0, -1}) {
-        QTest::simulateEvent(handle(), true, Qt::Key_Space, Qt::NoModifier, " ", true);
-        EXPECT_EQ(form.state.Paused, expected);
+    struct Step {
+        Qt::Key key;
+        bool press;
+        bool autoRepeat;
+        int16_t paused;  // afterwards
+    };
+    const Step steps[] = {
+        {Qt::Key_Space, true, false, -1}, {Qt::Key_Space, true, true, -1},
+        {Qt::Key_Space, true, true, -1},  {Qt::Key_Space, false, false, -1},
+        {Qt::Key_Pause, true, false, 0},  {Qt::Key_Pause, true, true, 0},
+        {Qt::Key_Pause, true, true, 0},   {Qt::Key_Pause, false, false, 0},
+        {Qt::Key_Space, true, false, -1}, {Qt::Key_Space, false, false, -1},
+        {Qt::Key_A, true, false, 0},      {Qt::Key_Space, true, false, -1},
+        {Qt::Key_A, true, true, 0},       {Qt::Key_A, false, false, 0},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << "step " << i++);
+        const QString text = s.key == Qt::Key_Space ? QStringLiteral(" ")
+                             : s.key == Qt::Key_A   ? QStringLiteral("a")
+                                                    : QString();
+        QTest::simulateEvent(handle(), s.press, s.key, Qt::NoModifier, text, s.autoRepeat);
+        EXPECT_EQ(form.state.Paused, s.paused);
     }
-    QTest::simulateEvent(handle(), false, Qt::Key_Space, Qt::NoModifier, " ", false);
-    EXPECT_EQ(form.state.Paused, -1);
 }
 
 TEST_F(QtGame, PausedTimerSleepsAndTheGameTicksAgainOnResume) {
