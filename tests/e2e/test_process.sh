@@ -41,7 +41,7 @@ for option in --help --version; do
     exec {gone}> >(:)
     wait $!
     code=0
-    "$GAME" "$option" >&"$gone" 2>"$WORK/err" || code=$?
+    "$GAME" "$option" 1>&"$gone" 2>"$WORK/err" || code=$?
     exec {gone}>&-
     [ "$code" -eq 3 ] && [ "$(cat "$WORK/err")" = "worm: cannot write $what to standard output: Broken pipe" ] ||
         fail "$option to a pipe without a reader: exit code $code, expected 3 and one line: $(cat "$WORK/err")"
@@ -78,18 +78,18 @@ expect_exit_code 3
 log "a map cut off by a file size limit is taken back"
 printf '%s\n' "$MAP_LINE" >"$WORK/levels.txt"
 xdotool mousemove 512 384
-# 1024 bytes: one more map fits, the next is cut off.
+# 2048 bytes: two more maps fit, the next is cut off.
 (
-    ulimit -f 1
+    ulimit -f 2
     exec "$GAME" --edit >>"$WORK/levels.txt" 2>"$WORK/game.log"
 ) &
 GAME_PID=$!
 await_window
-for _ in 1 2 3; do export_map; done
+for _ in 1 2 3 4; do export_map; done
 wait_until 15 "two lines saying the maps were lost" \
     said_times 2 "worm: cannot write the map to standard output: File too large"
-printf '%s\n%s\n' "$MAP_LINE" "$MAP_LINE" | cmp -s - "$WORK/levels.txt" ||
-    fail "the level file is not its two whole maps: $(wc -c <"$WORK/levels.txt") bytes"
+printf '%s\n%s\n%s\n' "$MAP_LINE" "$MAP_LINE" "$MAP_LINE" | cmp -s - "$WORK/levels.txt" ||
+    fail "the level file is not its three whole maps: $(wc -c <"$WORK/levels.txt") bytes"
 quit
 expect_exit_code 3
 

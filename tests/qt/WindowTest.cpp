@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -117,7 +118,9 @@ TEST_F(QtGame, KeysReachTheGameWhileTheButtonHasTheFocus) {
 
 // A held Space or Pause is one press: its auto-repeats would toggle the pause
 // on and off, and the worm would creep on while the player holds it. Other
-// keys' repeats still reach the game: a held letter resumes.
+// keys' repeats still reach the game: a held letter resumes. (An X server's
+// repeats, a release and a press at the same moment that Qt leaves unmarked,
+// are held for 4 s in the end-to-end test_process.sh.)
 TEST_F(QtGame, HeldSpaceOrPauseTogglesOnceAndItsRepeatsAreIgnored) {
     form.Form_Load();
     StopTicks();
@@ -127,16 +130,27 @@ TEST_F(QtGame, HeldSpaceOrPauseTogglesOnceAndItsRepeatsAreIgnored) {
         Qt::Key key;
         bool press;
         bool autoRepeat;
+        quint64 time;
         int16_t paused;  // afterwards
     };
     const Step steps[] = {
-        {Qt::Key_Space, true, false, -1}, {Qt::Key_Space, true, true, -1},
-        {Qt::Key_Space, true, true, -1},  {Qt::Key_Space, false, false, -1},
-        {Qt::Key_Pause, true, false, 0},  {Qt::Key_Pause, true, true, 0},
-        {Qt::Key_Pause, true, true, 0},   {Qt::Key_Pause, false, false, 0},
-        {Qt::Key_Space, true, false, -1}, {Qt::Key_Space, false, false, -1},
-        {Qt::Key_A, true, false, 0},      {Qt::Key_Space, true, false, -1},
-        {Qt::Key_A, true, true, 0},       {Qt::Key_A, false, false, 0},
+        // Marked as repeats.
+        {Qt::Key_Space, true, false, 100, -1},
+        {Qt::Key_Space, true, true, 140, -1},
+        {Qt::Key_Space, true, true, 180, -1},
+        {Qt::Key_Space, false, false, 200, -1},
+        {Qt::Key_Pause, true, false, 300, 0},
+        {Qt::Key_Pause, true, true, 340, 0},
+        {Qt::Key_Pause, false, false, 360, 0},
+        // Let go and pressed again: a press of its own.
+        {Qt::Key_Space, true, false, 600, -1},
+        {Qt::Key_Space, false, false, 620, -1},
+        // Any other key resumes, repeated or not.
+        {Qt::Key_A, true, false, 800, 0},
+        {Qt::Key_Space, true, false, 900, -1},
+        {Qt::Key_Space, false, false, 920, -1},
+        {Qt::Key_A, true, true, 940, 0},
+        {Qt::Key_A, false, false, 960, 0},
     };
     int i = 0;
     for (const Step& s : steps) {
@@ -144,7 +158,10 @@ TEST_F(QtGame, HeldSpaceOrPauseTogglesOnceAndItsRepeatsAreIgnored) {
         const QString text = s.key == Qt::Key_Space ? QStringLiteral(" ")
                              : s.key == Qt::Key_A   ? QStringLiteral("a")
                                                     : QString();
-        QTest::simulateEvent(handle(), s.press, s.key, Qt::NoModifier, text, s.autoRepeat);
+        QKeyEvent key(s.press ? QEvent::KeyPress : QEvent::KeyRelease, s.key, Qt::NoModifier, text,
+                      s.autoRepeat);
+        key.setTimestamp(s.time);
+        QApplication::sendEvent(handle(), &key);
         EXPECT_EQ(form.state.Paused, s.paused);
     }
 }
