@@ -16,7 +16,8 @@ QString DisplaysTried(const QStringList& arguments,
 // From BeginStartup until EndStartup, while the application is made, a fatal
 // message from Qt means it reached no display: one line naming what it tried
 // replaces Qt's long advice, and the program ends with exit code 1. Messages
-// Qt gives before that are held, and passed on at EndStartup.
+// Qt gives before that are held, and passed on at EndStartup, as is what the
+// libraries below it write to standard error meanwhile.
 void BeginStartup(int argc, char** argv);
 void EndStartup();
 
