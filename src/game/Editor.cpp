@@ -5,8 +5,24 @@
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
 #include "rules/Numbers.h"
+#include "rules/Step.h"
 
 namespace worm {
+
+namespace {
+
+// The worm's cells at every level's start, and the cell its first step
+// enters (worm-table cells, from 1): a wall there ends the game at once, and
+// a level file with one is refused.
+bool KeptForTheWormsStart(const Module1& m, Cell cell) {
+    Module1 start;
+    start.FieldRows = m.FieldRows;
+    start.FieldCols = m.FieldCols;
+    start.PlaceWormAtStart();
+    return OnWorm(start.Segments, cell) || cell == NextHeadCell(start);
+}
+
+}  // namespace
 
 // Toggles the wall on the cell under the pointer, while the export button shows.
 void Form1::Form_MouseUp(int16_t /*Button*/, int16_t /*Shift*/, float x, float Y) {
@@ -27,12 +43,19 @@ void Form1::Form_MouseUp(int16_t /*Button*/, int16_t /*Shift*/, float x, float Y
     }
     // Wall numbers are never reused within a level; past the last one there is none to give.
     if (m.WallCount == Int16Max) return;
+    // Held open, the editor makes level files: only maps that the game can
+    // start. During start-up's first load alone, the walls go where the
+    // player puts them, as they always did.
+    const Cell wormCell{row + 1, column + 1};
+    if (options_.edit && KeptForTheWormsStart(m, wormCell)) return;
     ++m.WallCount;
     Shape& wall = Shape4.create(m.WallCount);
     wall.setTop(WallTop(m, row));
     wall.setLeft(WallLeft(m, column));
     wall.setVisible(true);
     cell = m.WallCount;
+    // Food under a wall could never be eaten: it goes to a free cell.
+    if (options_.edit && Cell{m.FoodRow, m.FoodCol} == wormCell) Draw_Fud1();
 }
 
 // Writes the wall grid into the text box in the level map format.

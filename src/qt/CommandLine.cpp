@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtGlobal>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
@@ -245,7 +246,15 @@ std::optional<int> HandleCommandLine(int argc, char** argv, GameOptions& game) {
     if (!outcome.out.isEmpty()) {
         const bool help = outcome.out.startsWith(QLatin1String("Usage:"));
         StandardOutput out(1, help ? "the help" : "the version", std::cerr);
+#ifdef SIGPIPE
+        // A reader gone (`worm --help | true`) fails the write, which is said,
+        // rather than ending the program without a word.
+        const auto previous = std::signal(SIGPIPE, SIG_IGN);
+#endif
         out << BytesOfArgument(outcome.out) << std::flush;
+#ifdef SIGPIPE
+        std::signal(SIGPIPE, previous);
+#endif
         if (out.lost()) return OutputLost;
     }
     std::fputs(BytesOfArgument(outcome.err).c_str(), stderr);

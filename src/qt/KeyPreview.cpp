@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "keys/KeyCodes.h"
 #include "qt/FormWidget.h"
 #include "qt/InputCodes.h"
 #include "qt/QtWindow.h"
@@ -36,7 +37,10 @@ bool IsInput(QEvent::Type type) {
 
 }  // namespace
 
-KeyPreview::KeyPreview(QtWindow& owner) : owner_(owner) { qApp->installEventFilter(this); }
+KeyPreview::KeyPreview(QtWindow& owner)
+    : owner_(owner), xRepeats_(QGuiApplication::platformName() == QLatin1String("xcb")) {
+    qApp->installEventFilter(this);
+}
 
 KeyPreview::~KeyPreview() { qApp->removeEventFilter(this); }
 
@@ -48,9 +52,25 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     FormEvents* handlers = owner_.handlers();
     if (event->type() == QEvent::KeyPress && handlers != nullptr && !owner_.closed()) {
         const auto& key = static_cast<QKeyEvent&>(*event);
-        handlers->Form_KeyDown(GameKeyCode(key), GameShift(key.modifiers()));
+        const int16_t code = GameKeyCode(key);
+        // A held Space or Pause is one press: the repeats would toggle the
+        // pause on and off and let the worm creep on.
+        const bool repeatedToggle = IsRepeat(key) && (code == Key::Space || code == Key::Pause);
+        if (!repeatedToggle) handlers->Form_KeyDown(code, GameShift(key.modifiers()));
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        const auto& key = static_cast<QKeyEvent&>(*event);
+        lastRelease_ = {key.key(), key.timestamp()};
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool KeyPreview::IsRepeat(const QKeyEvent& press) const {
+    // An X server repeats a held key as a release and a press at the same
+    // moment, which Qt 6.4's xcb platform does not mark as a repeat.
+    return press.isAutoRepeat() ||
+           (xRepeats_ && press.timestamp() != 0 && lastRelease_.key == press.key() &&
+            lastRelease_.timestamp == press.timestamp());
 }
 
 }  // namespace worm

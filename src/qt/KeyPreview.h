@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QKeyEvent;
+
 namespace worm {
 
 class QtWindow;
@@ -20,7 +22,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether a key-down only repeats a key held down.
+    bool IsRepeat(const QKeyEvent& press) const;
+
     QtWindow& owner_;
+    // Whether repeats come as an X server sends them (see IsRepeat).
+    const bool xRepeats_;
+    // The last key let go, and when.
+    struct Release {
+        int key = 0;
+        quint64 timestamp = 0;
+    };
+    Release lastRelease_;
 };
 
 }  // namespace worm

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 namespace worm {
 
 namespace {
@@ -32,7 +36,50 @@ QString Named(const char* variable, const QString& value) {
                            : QStringLiteral("%1=%2").arg(QLatin1String(variable), value);
 }
 
+// The libraries below Qt (libwayland's "XDG_RUNTIME_DIR is invalid or not
+// set") write to standard error themselves while the platform starts: what
+// they write is held too, in a file of its own, so that a failed start says
+// one line.
+struct HeldStandardError {
+    int saved = -1;
+    std::FILE* file = nullptr;
+
+    void hold() {
+#if defined(Q_OS_UNIX)
+        std::fflush(stderr);
+        file = std::tmpfile();
+        saved = file != nullptr ? ::dup(2) : -1;
+        if (saved < 0 || ::dup2(::fileno(file), 2) < 0) release(false);
+#endif
+    }
+    // Standard error back, and what was held written to it or dropped.
+    void release(bool passOn) {
+#if defined(Q_OS_UNIX)
+        std::fflush(stderr);
+        if (saved >= 0) {
+            ::dup2(saved, 2);
+            ::close(saved);
+            saved = -1;
+        }
+        if (file == nullptr) return;
+        if (passOn) {
+            std::rewind(file);
+            char buffer[4096];
+            while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file))
+                std::fwrite(buffer, 1, n, stderr);
+            std::fflush(stderr);
+        }
+        std::fclose(file);
+        file = nullptr;
+#else
+        (void)passOn;
+#endif
+    }
+};
+HeldStandardError heldError;
+
 [[noreturn]] void Report(const QString& line) {
+    heldError.release(false);
     std::fprintf(stderr, "worm: %s\n", qPrintable(line));
     std::fflush(stderr);
     std::_Exit(1);
@@ -78,7 +125,13 @@ QString DisplaysTried(const QStringList& arguments,
             tried << (display.isEmpty() ? Named("DISPLAY", variable("DISPLAY"))
                                         : QStringLiteral("-display %1").arg(display));
         } else if (base.startsWith(QLatin1String("wayland"))) {
-            tried << Named("WAYLAND_DISPLAY", variable("WAYLAND_DISPLAY"));
+            QString wayland = Named("WAYLAND_DISPLAY", variable("WAYLAND_DISPLAY"));
+            // A socket named by its bare name lies in the runtime folder.
+            const QString runtime = variable("XDG_RUNTIME_DIR");
+            if (!variable("WAYLAND_DISPLAY").startsWith(QLatin1Char('/')) &&
+                !runtime.startsWith(QLatin1Char('/')))
+                wayland += QStringLiteral(", ") + Named("XDG_RUNTIME_DIR", runtime);
+            tried << wayland;
         } else {
             tried << QStringLiteral("platform %1").arg(base);
         }
@@ -93,9 +146,11 @@ void BeginStartup(int argc, char** argv) {
     messages.clear();
     held = &messages;
     passOn = qInstallMessageHandler(Filter);
+    heldError.hold();
 }
 
 void EndStartup() {
+    heldError.release(true);
     std::vector<Held>& messages = *held;
     held = nullptr;
     for (const Held& m : messages) {

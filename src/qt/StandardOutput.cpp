@@ -5,36 +5,82 @@
 #include <cstring>
 #include <utility>
 
+#include "qt/StandardDescriptors.h"
+
 #if defined(Q_OS_WIN)
 #include <io.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace worm {
 namespace {
 
-// Writes all of `text`, or returns the system's error number.
-int WriteAll(int fd, const std::string& text) {
+struct Written {
+    int error;         // the system's error number, 0 when all was written
+    std::size_t done;  // how much was written before that
+};
+
+long long SystemWrite(int fd, const char* data, std::size_t size) {
+#if defined(Q_OS_WIN)
+    return ::_write(fd, data, static_cast<unsigned>(size));
+#else
+    return ::write(fd, data, size);
+#endif
+}
+
+Written WriteAll(const StandardOutput::Writer& write, int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
-#if defined(Q_OS_WIN)
-        const auto n = ::_write(fd, text.data() + done, static_cast<unsigned>(text.size() - done));
-#else
-        const auto n = ::write(fd, text.data() + done, text.size() - done);
-#endif
+        const auto n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         // A write that takes nothing and says nothing would loop for ever.
-        if (n <= 0) return n < 0 ? errno : EIO;
+        if (n <= 0) return {n < 0 ? errno : EIO, done};
         done += static_cast<std::size_t>(n);
     }
-    return 0;
+    return {0, done};
+}
+
+// Where a text about to be written to `fd` can be taken back to: the end of
+// a regular file that it is appended to; -1 anywhere else (a pipe, a
+// terminal, the middle of a file, where cutting would take what follows).
+long long TakeBackPoint(int fd) {
+#if defined(Q_OS_UNIX)
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1 && (flags & O_APPEND) != 0) return status.st_size;
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return at >= 0 && at >= status.st_size ? at : -1;
+#else
+    (void)fd;
+    return -1;
+#endif
+}
+
+// Cuts the file back to `point` and writes on from there; whether it could.
+bool TakeBack(int fd, long long point) {
+#if defined(Q_OS_UNIX)
+    if (point < 0 || ::ftruncate(fd, static_cast<off_t>(point)) != 0) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    return (flags != -1 && (flags & O_APPEND) != 0) ||
+           ::lseek(fd, static_cast<off_t>(point), SEEK_SET) == point;
+#else
+    (void)fd;
+    (void)point;
+    return false;
+#endif
 }
 
 }  // namespace
 
-StandardOutput::Buffer::Buffer(int fd, std::string what, std::ostream& diagnostics)
-    : fd(fd), what(std::move(what)), diagnostics(diagnostics) {}
+StandardOutput::Buffer::Buffer(int fd, std::string what, std::ostream& diagnostics, Writer writer)
+    : fd(fd),
+      what(std::move(what)),
+      diagnostics(diagnostics),
+      writer(writer ? std::move(writer) : Writer(SystemWrite)) {}
 
 StandardOutput::Buffer::int_type StandardOutput::Buffer::overflow(int_type c) {
     if (!traits_type::eq_int_type(c, traits_type::eof())) pending += traits_type::to_char_type(c);
@@ -47,8 +93,14 @@ std::streamsize StandardOutput::Buffer::xsputn(const char* s, std::streamsize n)
 }
 
 int StandardOutput::Buffer::sync() {
-    const int error = WriteAll(fd, pending);
+    if (pending.empty()) return 0;
+    std::string text = std::move(pending);
     pending.clear();
+    if (torn) text.insert(text.begin(), '\n');
+    const long long point = TakeBackPoint(fd);
+    // What goes to the null device in place of a closed output is lost all the same.
+    const auto [error, done] = ClosedAtStart(fd) ? Written{EBADF, 0} : WriteAll(writer, fd, text);
+    if (done > 0) torn = error != 0 && !TakeBack(fd, point);
     if (error != 0) {
         lost = true;
         diagnostics << "worm: cannot write " << what
@@ -59,8 +111,8 @@ int StandardOutput::Buffer::sync() {
     return 0;
 }
 
-StandardOutput::StandardOutput(int fd, std::string what, std::ostream& diagnostics)
-    : std::ostream(nullptr), buffer_(fd, std::move(what), diagnostics) {
+StandardOutput::StandardOutput(int fd, std::string what, std::ostream& diagnostics, Writer writer)
+    : std::ostream(nullptr), buffer_(fd, std::move(what), diagnostics, std::move(writer)) {
     rdbuf(&buffer_);
 }
 

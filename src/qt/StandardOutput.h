@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -14,9 +16,21 @@ constexpr int OutputLost = 3;
 // (a full disk, a file opened read-only, a reader gone) is said at once in one
 // line, "worm: cannot write <what> to standard output: <reason>", and
 // remembered; the stream itself stays good, so the next flush tries again.
+// A standard output that was closed at start (see StandardDescriptors.h)
+// loses every text, and says so.
+//
+// A text cut off by a failed write must not spoil the text before it or after
+// it (a level file of maps, one a line). In a regular file, what the failed
+// flush wrote is taken back: the file is cut to where the flush began.
+// Elsewhere (a pipe, a terminal) nothing can be taken back, and the next text
+// starts on a line of its own.
 class StandardOutput final : public std::ostream {
 public:
-    StandardOutput(int fd, std::string what, std::ostream& diagnostics);
+    // What takes the text to the descriptor, as the system's write() does:
+    // the count written, or -1 with errno set. The system's write() if empty.
+    using Writer = std::function<long long(int fd, const char* data, std::size_t size)>;
+
+    StandardOutput(int fd, std::string what, std::ostream& diagnostics, Writer writer = {});
     // Whether any flush failed.
     bool lost() const { return buffer_.lost; }
 
@@ -25,10 +39,13 @@ private:
         int fd;
         std::string what;
         std::ostream& diagnostics;
+        Writer writer;
         std::string pending;
         bool lost = false;
+        // The last flush left part of its text where nothing could take it back.
+        bool torn = false;
 
-        Buffer(int fd, std::string what, std::ostream& diagnostics);
+        Buffer(int fd, std::string what, std::ostream& diagnostics, Writer writer);
         int_type overflow(int_type c) override;
         std::streamsize xsputn(const char* s, std::streamsize n) override;
         int sync() override;

@@ -20,12 +20,18 @@ namespace {
 // The signals that end the program, before its window and after.
 constexpr int Termination[] = {SIGTERM, SIGINT, SIGHUP};
 
+// A signal that the program was started with ignored (nohup, a shell's
+// background job) stays ignored: whoever started it asked for that.
 void Catch(void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    for (const int signal : Termination) sigaction(signal, &action, nullptr);
+    for (const int signal : Termination) {
+        struct sigaction now {};
+        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 // Nothing is open yet that needs closing, and nothing was exported.

@@ -5,8 +5,9 @@ class QApplication;
 namespace worm {
 
 // A session that ends (SIGHUP, SIGTERM) or a terminal's Ctrl+C (SIGINT) ends
-// the program with 0 at any moment. Unix only: elsewhere the system ends the
-// program its own way.
+// the program with 0 at any moment, unless the program was started with it
+// ignored (`nohup worm`), when it stays ignored. Unix only: elsewhere the
+// system ends the program its own way.
 //
 // From the start of main until the application exists there is nothing to
 // close, and a wait for a level file on a pipe may block in open(): the

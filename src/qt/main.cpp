@@ -14,11 +14,13 @@
 #include "qt/CommandLine.h"
 #include "qt/ControlWidgets.h"
 #include "qt/QtWindow.h"
+#include "qt/StandardDescriptors.h"
 #include "qt/StandardOutput.h"
 #include "qt/TerminationSignals.h"
 #include "qt/WindowSystem.h"
 
 int main(int argc, char* argv[]) {
+    worm::OpenStandardDescriptors();
     // Reading a level file may block (a pipe nobody writes yet): a signal
     // must end the program from here on, not kill it.
     worm::EndOnTermination();
@@ -32,6 +34,10 @@ int main(int argc, char* argv[]) {
 #ifdef SIGPIPE
         // A reader that stops reading must not end the game: the write fails instead.
         std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+        // Nor must a file size limit (ulimit -f): the write fails, as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
 #endif
     }
     const auto exitCode = [&exports] { return exports.lost() ? worm::OutputLost : 0; };

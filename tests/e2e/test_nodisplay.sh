@@ -15,13 +15,15 @@ x_start "$WORK" || fail "no X server"
 live=$DISPLAY
 
 # The cases: what is set, the arguments, the line expected. Display 98 of a socket
-# folder where no server listens is dead; so is the Wayland socket "nosuch".
+# folder where no server listens is dead; so is the Wayland socket "nosuch". Without a
+# runtime folder, libwayland's own complaint makes no second line.
 cases=(
     "|no display variable|worm: cannot connect to a display (DISPLAY is not set)"
     "DISPLAY=:98|dead DISPLAY|worm: cannot connect to a display (DISPLAY=:98)"
     "DISPLAY=$live|dead -display :98|worm: cannot connect to a display (-display :98)"
     "WAYLAND_DISPLAY=nosuch|dead WAYLAND_DISPLAY|worm: cannot connect to a display (WAYLAND_DISPLAY=nosuch; DISPLAY is not set)"
     "WAYLAND_DISPLAY=nosuch QT_QPA_PLATFORM=wayland|dead WAYLAND_DISPLAY, Wayland asked for|worm: cannot connect to a display (WAYLAND_DISPLAY=nosuch)"
+    "WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR= QT_QPA_PLATFORM=wayland|no runtime folder, Wayland asked for|worm: cannot connect to a display (WAYLAND_DISPLAY=wayland-0, XDG_RUNTIME_DIR is not set)"
     "DISPLAY=$live|unknown -platform nosuch|worm: Could not find the Qt platform plugin \"nosuch\" in \"\""
 )
 for case in "${cases[@]}"; do

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/LevelFile.h"
 #include "keys/KeyCodes.h"
 #include "rules/Geometry.h"
 #include "rules/LevelMaps.h"
@@ -120,6 +121,91 @@ TEST(EditMode, WithoutTheOptionReturnChangesNothing) {
     shown.form.Form_KeyDown(Key::Enter, 0);
     EXPECT_TRUE(shown.form.Command1.visible());
     EXPECT_TRUE(shown.form.Text1.visible());
+}
+
+// Wall-grid cells (from 0) and whether the editor held open puts a wall on
+// them. The worm starts on row 9, columns 1 to 10, its head in column 10 and
+// heading right, so its first step enters column 11: a map with a wall on any
+// of those would end the game at once, and a level file refuses it.
+struct StartCellCase {
+    int row;
+    int column;
+    bool takesAWall;  // with --edit
+};
+constexpr StartCellCase startCells[] = {
+    {9, 1, false}, {9, 3, false}, {9, 10, false}, {9, 11, false}, {9, 0, true},   {9, 12, true},
+    {9, 29, true}, {8, 5, true},  {10, 5, true},  {8, 11, true},  {10, 11, true}, {17, 29, true},
+};
+
+// When a click comes: with the editor held open, once the worm waits or while
+// the first level loads; without the option, only while it loads, where the
+// game keeps its rules and any cell takes a wall.
+struct Moment {
+    const char* name;
+    bool edit;
+    bool duringLoad;
+};
+constexpr Moment moments[] = {
+    {"held open", true, false},
+    {"held open, first load", true, true},
+    {"first load, no option", false, true},
+};
+
+TEST(EditMode, TheWormsStartCellsAndTheOneAheadTakeNoWall) {
+    for (const Moment& when : moments) {
+        for (const StartCellCase& c : startCells) {
+            SCOPED_TRACE(::testing::Message()
+                         << when.name << ", cell " << c.row << "," << c.column);
+            Game g(1, !when.duringLoad, {.levels = {}, .edit = when.edit, .exports = nullptr});
+            bool clicked = false;
+            const auto click = [&] {
+                ClickOn(g, c.row, c.column);
+                clicked = true;
+            };
+            if (when.duringLoad) {
+                g.window.atWait(3, click);
+                g.form.Form_Load();
+            } else {
+                click();
+            }
+            ASSERT_TRUE(clicked);
+            const bool wall = !when.edit || c.takesAWall;
+            EXPECT_EQ(g.m().Field(c.row, c.column) != 0, wall);
+            EXPECT_EQ(g.m().WallCount, wall ? 1 : 0);
+            EXPECT_EQ(g.form.Shape4.count(), wall ? 1 : 0);
+            if (!when.edit) continue;
+            EXPECT_EQ(CheckInvariants(g.form), "");
+            // What the editor drew is a level the game plays.
+            g.form.Command1_Click();
+            EXPECT_EQ(CheckLevelFile(g.form.Text1.text(), "mine").error, "");
+        }
+    }
+}
+
+// A wall on the food's cell: held open, the editor moves the food to a free
+// cell by the game's food rule, since food under a wall could never be eaten;
+// without the option the rules leave it there. The wall stays in both.
+TEST(EditMode, AWallOnTheFoodMovesTheFoodToAFreeCell) {
+    for (const bool edit : {true, false}) {
+        SCOPED_TRACE(edit ? "held open" : "no option, export button shown");
+        Game g(1, true, {.levels = {}, .edit = edit, .exports = nullptr});
+        g.form.Command1.setVisible(true);
+        const Cell food{g.m().FoodRow, g.m().FoodCol};
+        ASSERT_GE(food.row, 1);
+        const Box shown = g.form.Shape2.box();
+
+        ClickOn(g, food.row - 1, food.col - 1);
+        ASSERT_NE(g.m().Field(food.row - 1, food.col - 1), 0);
+        const Cell now{g.m().FoodRow, g.m().FoodCol};
+        if (edit) {
+            EXPECT_NE(now, food);
+            EXPECT_NE(g.form.Shape2.box(), shown);
+            EXPECT_EQ(CheckInvariants(g.form), "");
+        } else {
+            EXPECT_EQ(now, food);
+            EXPECT_EQ(g.form.Shape2.box(), shown);
+        }
+    }
 }
 
 }  // namespace

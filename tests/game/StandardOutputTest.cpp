@@ -1,15 +1,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
+#include "qt/StandardDescriptors.h"
 #include "qt/StandardOutput.h"
 
 namespace worm::testing {
@@ -96,6 +103,147 @@ TEST(StandardOutput, ExportsArriveWholeAndALossIsRememberedWhenTheDiskHasRoomAga
               "worm: cannot write the map to standard output: No space left on device\n");
     EXPECT_TRUE(out.lost());
     for (const int open : {fd, file, full}) ::close(open);
+}
+
+// Maps one a line, as a level file holds them.
+std::string Lines(std::initializer_list<std::string> maps) {
+    std::string text;
+    for (const std::string& map : maps) text += map + "\n";
+    return text;
+}
+
+std::string Dotted(char c) {
+    std::string map = Map;
+    map[0] = c;
+    return map;
+}
+
+// The process may write no byte past `limit` in any file while it lives: a
+// write across it stops there, and the next one fails with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit lower = before_;
+        lower.rlim_cur = limit;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    rlimit before_{};
+    void (*signal_)(int);
+    bool ok_ = false;
+};
+
+struct TornFile {
+    const char* name;
+    std::string before;  // what the file held already
+    int flags;           // how the shell opened it
+};
+
+// A map cut off by a full disk (here a file size limit, which cuts a write
+// the same way) is taken back: the level file keeps every whole map it had,
+// and the next map, once there is room, follows them on a line of its own.
+TEST(StandardOutput, AMapCutOffInARegularFileIsTakenBack) {
+    const TornFile cases[] = {
+        {"appended to (>>)", Lines({Dotted('1')}), O_WRONLY | O_APPEND},
+        {"appended to, empty", "", O_WRONLY | O_APPEND},
+        {"written from its start (>)", "", O_WRONLY | O_TRUNC},
+    };
+    for (const TornFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string levels = dir.filePath("levels.txt").toStdString();
+        std::ofstream(levels, std::ios::binary) << c.before;
+        const int fd = ::open(levels.c_str(), c.flags);
+        ASSERT_GE(fd, 0);
+        std::ostringstream said;
+        StandardOutput out(fd, "the map", said);
+        {
+            // Room for one more map and half of the next.
+            const FileSizeLimit limit(c.before.size() + Map.size() + 1 + Map.size() / 2);
+            ASSERT_TRUE(limit.ok());
+            out << Dotted('0') << '\n' << std::flush;
+            out << Dotted('1') << '\n' << std::flush;
+            EXPECT_EQ(Contents(levels), c.before + Lines({Dotted('0')}));
+        }
+        out << Dotted('0') << '\n' << std::flush;
+        EXPECT_EQ(Contents(levels), c.before + Lines({Dotted('0'), Dotted('0')}));
+        EXPECT_EQ(said.str(), "worm: cannot write the map to standard output: File too large\n");
+        EXPECT_TRUE(out.lost());
+        ::close(fd);
+    }
+}
+
+// In a pipe or on a terminal nothing can be taken back: the piece stays, and
+// the next map starts on a line of its own, so the reader's lines are whole
+// maps and that piece, which a level file refuses on its own line. (A pipe
+// takes a map whole or not at all; a terminal that hangs up mid-write, or a
+// socket, does not: here a writer that gives out after part of one.)
+TEST(StandardOutput, AfterAMapCutOffInAPipeTheNextStartsOnANewLine) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const int reader = ends[0];
+    const int writer = ends[1];
+    std::size_t budget = Map.size() + 1 + 300;
+    const auto givingOut = [&budget](int fd, const char* data, std::size_t size) -> long long {
+        if (budget == 0) {
+            errno = EIO;
+            return -1;
+        }
+        const std::size_t n = std::min(size, budget);
+        budget -= n;
+        return ::write(fd, data, n);
+    };
+
+    std::ostringstream said;
+    StandardOutput out(writer, "the map", said, givingOut);
+    out << Dotted('0') << '\n' << std::flush;
+    out << Dotted('1') << '\n' << std::flush;
+    budget = 2 * Map.size();
+    out << Dotted('0') << '\n' << std::flush;
+    ::close(writer);
+    std::string read(4 * Map.size(), '\0');
+    std::size_t got = 0;
+    while (const auto n = ::read(reader, read.data() + got, read.size() - got)) {
+        ASSERT_GT(n, 0);
+        got += static_cast<std::size_t>(n);
+    }
+    read.resize(got);
+    ::close(reader);
+
+    EXPECT_EQ(read, Lines({Dotted('0'), Dotted('1').substr(0, 300), Dotted('0')}));
+    EXPECT_EQ(said.str(), "worm: cannot write the map to standard output: Input/output error\n");
+    EXPECT_TRUE(out.lost());
+}
+
+// Started with standard output closed (`worm --edit >&-`): the number is
+// taken by the null device before anything else can have it, and what is
+// written there is lost all the same, and said.
+TEST(StandardOutputDeathTest, ClosedAtStartTheNumberIsTakenAndEveryMapIsLost) {
+    EXPECT_EXIT(
+        {
+            ::close(1);
+            OpenStandardDescriptors();
+            const int next = ::open("/dev/zero", O_RDONLY);
+            std::ostringstream said;
+            StandardOutput out(1, "the map", said);
+            out << Map << '\n' << std::flush;
+            std::cerr << "next file " << next << ", closed " << ClosedAtStart(1) << ClosedAtStart(2)
+                      << ", lost " << out.lost() << ": " << said.str();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^next file [3-9][0-9]*, closed 10, lost 1: worm: cannot write the map to standard output: "
+        "Bad file descriptor\n$");
 }
 
 }  // namespace

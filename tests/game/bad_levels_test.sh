@@ -77,6 +77,9 @@ for options in "--levels good --levels missing" "--levels=missing -levels good";
 done
 echo "every bad level file stopped the program with one line and exit code 2"
 
+# A script's background job starts with SIGINT ignored, which the program keeps, as
+# nohup's SIGHUP: with job control, the job takes SIGINT as from a terminal.
+set -m
 # start_game ARGS...: the program in the background, its output in out and err.
 start_game() {
     (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR \

@@ -35,10 +35,12 @@ TEST_F(QtEditMode, KeysNeverClickTheExportButton) {
     QTest::simulateEvent(handle(), true, Qt::Key_Space, Qt::NoModifier, " ", false);
     QTest::simulateEvent(handle(), true, Qt::Key_Space, Qt::NoModifier, " ", true);
     QTest::simulateEvent(handle(), false, Qt::Key_Space, Qt::NoModifier, " ", false);
+    QTest::keyClick(handle(), Qt::Key_Space);
     EXPECT_EQ(printed.str(), "");
     EXPECT_TRUE(!widget().text1 || widget().text1->isHidden());
     EXPECT_FALSE(widget().command1.isHidden());
-    // The keys were the game's all the same: three toggles leave it paused.
+    // The keys were the game's all the same: three presses (the repeat is no
+    // press) leave it paused.
     EXPECT_EQ(form.state.Paused, -1);
 }
 

@@ -76,5 +76,41 @@ INSTANTIATE_TEST_SUITE_P(Window, PasteIntoTheTextBox,
                                                      true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A paste of megabytes (a middle click on a huge selection) would be laid out
+// as one line, and stall the game for seconds: the box takes what fits under
+// its bound, well above any export, and the game's text follows it. Typing
+// stops there too; keys that type nothing still work.
+TEST(TextBox, TakesNoMoreThanItsBound) {
+    RealWindow game;
+    game.DuringFirstLoad([&] { QTest::mouseClick(&game.widget().command1, Qt::LeftButton); });
+    game.form.Form_Load();
+    ASSERT_TRUE(game.ranDuringLoad);
+    QPlainTextEdit& box = game.window.textBox();
+    const QString exported(MapLength, '0');
+    ASSERT_EQ(box.toPlainText(), exported);
+    constexpr qsizetype Bound = 64 * 1024;
+    ASSERT_GT(Bound, 100 * (MapLength + 1));
+
+    QGuiApplication::clipboard()->setText(QString(2 * Bound, '1'));
+    box.setFocus();
+    box.moveCursor(QTextCursor::End);
+    QTest::keyClick(game.handle(), Qt::Key_V, Qt::ControlModifier);
+    const QString full = exported + QString(Bound - MapLength, '1');
+    EXPECT_EQ(box.toPlainText().size(), Bound);
+    EXPECT_TRUE(box.toPlainText() == full);
+    EXPECT_EQ(game.form.Text1.text().size(), static_cast<std::size_t>(Bound));
+
+    QTest::keyClick(game.handle(), Qt::Key_0);
+    EXPECT_EQ(box.toPlainText().size(), Bound);
+    QTest::keyClick(game.handle(), Qt::Key_Backspace);
+    EXPECT_EQ(box.toPlainText().size(), Bound - 1);
+    // A selection that the paste replaces leaves its room.
+    box.selectAll();
+    QTest::keyClick(game.handle(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.toPlainText().size(), Bound);
+    EXPECT_TRUE(box.toPlainText() == QString(Bound, '1'));
+    EXPECT_FALSE(game.window.closed());
+}
+
 }  // namespace
 }  // namespace worm::testing

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -118,19 +119,54 @@ TEST_F(QtGame, KeysReachTheGameWhileTheButtonHasTheFocus) {
     EXPECT_FALSE(window.closed());
 }
 
-TEST_F(QtGame, HeldSpaceTogglesOnEveryRepeat) {
+// A held Space or Pause is one press: its auto-repeats would toggle the pause
+// on and off, and the worm would creep on while the player holds it. Other
+// keys' repeats still reach the game: a held letter resumes. (An X server's
+// repeats, a release and a press at the same moment that Qt leaves unmarked,
+// are held for 4 s in the end-to-end test_process.sh.)
+TEST_F(QtGame, HeldSpaceOrPauseTogglesOnceAndItsRepeatsAreIgnored) {
     form.Form_Load();
     StopTicks();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&widget(), Patience));
 
-    QTest::simulateEvent(handle(), true, Qt::Key_Space, Qt::NoModifier, " ", false);
-    EXPECT_EQ(form.state.Paused, -1);
-    for (int16_t expected : {0, -1, 0, -1}) {
-        QTest::simulateEvent(handle(), true, Qt::Key_Space, Qt::NoModifier, " ", true);
-        EXPECT_EQ(form.state.Paused, expected);
+    struct Step {
+        Qt::Key key;
+        bool press;
+        bool autoRepeat;
+        quint64 time;
+        int16_t paused;  // afterwards
+    };
+    const Step steps[] = {
+        // Marked as repeats.
+        {Qt::Key_Space, true, false, 100, -1},
+        {Qt::Key_Space, true, true, 140, -1},
+        {Qt::Key_Space, true, true, 180, -1},
+        {Qt::Key_Space, false, false, 200, -1},
+        {Qt::Key_Pause, true, false, 300, 0},
+        {Qt::Key_Pause, true, true, 340, 0},
+        {Qt::Key_Pause, false, false, 360, 0},
+        // Let go and pressed again: a press of its own.
+        {Qt::Key_Space, true, false, 600, -1},
+        {Qt::Key_Space, false, false, 620, -1},
+        // Any other key resumes, repeated or not.
+        {Qt::Key_A, true, false, 800, 0},
+        {Qt::Key_Space, true, false, 900, -1},
+        {Qt::Key_Space, false, false, 920, -1},
+        {Qt::Key_A, true, true, 940, 0},
+        {Qt::Key_A, false, false, 960, 0},
+    };
+    int i = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << "step " << i++);
+        const QString text = s.key == Qt::Key_Space ? QStringLiteral(" ")
+                             : s.key == Qt::Key_A   ? QStringLiteral("a")
+                                                    : QString();
+        QKeyEvent key(s.press ? QEvent::KeyPress : QEvent::KeyRelease, s.key, Qt::NoModifier, text,
+                      s.autoRepeat);
+        key.setTimestamp(s.time);
+        QApplication::sendEvent(handle(), &key);
+        EXPECT_EQ(form.state.Paused, s.paused);
     }
-    QTest::simulateEvent(handle(), false, Qt::Key_Space, Qt::NoModifier, " ", false);
-    EXPECT_EQ(form.state.Paused, -1);
 }
 
 TEST_F(QtGame, PausedTimerSleepsAndTheGameTicksAgainOnResume) {

@@ -33,8 +33,10 @@ int NextTimestamp() { return static_cast<int>((timestamps += 1000) & 0x7FFFFFFF)
 void QtRun::key(QWindow* target, bool toMain, QEvent::Type type, const QtKey& k,
                 Qt::KeyboardModifiers mods, bool repeat) {
     // Every press of the game's window that Qt lets through reaches the game
-    // once, whichever control has the focus.
-    const bool counts = type == QEvent::KeyPress && toMain && open();
+    // once, whichever control has the focus; but a held Space or Pause is one
+    // press, whose repeats the game never sees.
+    const bool heldToggle = repeat && (k.key == Qt::Key_Space || k.key == Qt::Key_Pause);
+    const bool counts = type == QEvent::KeyPress && toMain && open() && !heldToggle;
     if (type == QEvent::KeyPress) ++f_.keyPresses;
     qt_handleKeyEvent(target, type, k.key, mods, QString::fromLatin1(k.text), repeat, 1);
     if (counts) ++keyDownsExpected_;
