@@ -79,6 +79,19 @@ bool ManagerPlacesWindows() {
     return true;
 }
 
+bool ShadedOrHidden([[maybe_unused]] QWindow& window) {
+#ifdef WORM_HAVE_XCB
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return false;
+    const auto wid = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t shaded = Atom(c, "_NET_WM_STATE_SHADED");
+    const xcb_atom_t hidden = Atom(c, "_NET_WM_STATE_HIDDEN");
+    for (const uint32_t state : Property(c, wid, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 64))
+        if (state == shaded || state == hidden) return true;
+#endif
+    return false;
+}
+
 std::optional<QMargins> RequestFrameExtents([[maybe_unused]] QWindow& window) {
 #ifdef WORM_HAVE_XCB
     xcb_connection_t* c = Connection();

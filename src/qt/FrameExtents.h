@@ -16,4 +16,9 @@ std::optional<QMargins> RequestFrameExtents(QWindow& window);
 // on X11, the system or compositor elsewhere.
 bool ManagerPlacesWindows();
 
+// Whether the window manager keeps `window` out of sight while it stays
+// mapped: shaded to its title bar, or hidden (X11's _NET_WM_STATE). False
+// where the platform has no such state.
+bool ShadedOrHidden(QWindow& window);
+
 }  // namespace worm

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -51,6 +52,19 @@ TEST_F(QtGame, ControlsAndWindowAsCreated) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+// Accessibility tools list the form as an application's window ("frame" over
+// AT-SPI), not as a client area inside one, with its controls inside it.
+TEST_F(QtGame, AccessibilityToolsSeeTheFormAsAWindow) {
+    QAccessibleInterface* form = QAccessible::queryAccessibleInterface(&widget());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->role(), QAccessible::Window);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&widget().command1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_GE(form->indexOfChild(button), 0);
+    EXPECT_EQ(button->parent(), form);
 }
 
 TEST_F(QtGame, StartupShowsFrameWormAndFoodAndHidesTheButton) {
@@ -299,6 +313,24 @@ TEST_F(QtGame, OutlinesTakeThePalettesTextColour) {
     // The head's left edge, straight at mid-height, and the cell beside it.
     EXPECT_EQ(PixelAt(image, QPoint(200, 204)), text) << "the head's outline";
     EXPECT_EQ(PixelAt(image, QPoint(205, 204)), Name(HeadColour)) << "the head's fill";
+}
+
+// The offscreen platform has no window manager to take the window's size
+// limits and says so on each change of them: opening and fitting the window
+// prints nothing all the same.
+TEST(QtWindowMessages, OpeningTheWindowPrintsNothing) {
+    static QStringList printed;
+    printed.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { printed << message; });
+    {
+        RealWindow game;
+        game.form.Form_Load();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(game.window.widget().maximumSize(), game.window.widget().size());
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The game has one size: a border drag, a maximise or a fullscreen request
