@@ -88,6 +88,12 @@ bool ShadedOrHidden([[maybe_unused]] QWindow& window) {
     const xcb_atom_t hidden = Atom(c, "_NET_WM_STATE_HIDDEN");
     for (const uint32_t state : Property(c, wid, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 64))
         if (state == shaded || state == hidden) return true;
+    // i3 hides a window in its scratchpad or on another workspace by unmapping
+    // its own frame round it and marking the window withdrawn (0), which the
+    // window itself, still mapped, does not see; iconic is 3.
+    const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    if (const auto state = Property(c, wid, wmState, wmState, 1); !state.empty())
+        return state[0] == 0 || state[0] == 3;
 #endif
     return false;
 }

@@ -17,8 +17,8 @@ std::optional<QMargins> RequestFrameExtents(QWindow& window);
 bool ManagerPlacesWindows();
 
 // Whether the window manager keeps `window` out of sight while it stays
-// mapped: shaded to its title bar, or hidden (X11's _NET_WM_STATE). False
-// where the platform has no such state.
+// mapped: shaded to its title bar, hidden (X11's _NET_WM_STATE), or withdrawn
+// or iconic in its WM_STATE. False where the platform has no such state.
 bool ShadedOrHidden(QWindow& window);
 
 }  // namespace worm

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Under a window manager (the second argument: openbox, xfwm4, i3 or fluxbox), each way it
+# has of hiding a window without minimising it pauses the game as a minimise does: shaded
+# to its title bar, moved to another workspace, put away in i3's scratchpad. Brought back,
+# the game stays paused until a key.
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
+[ -n "$WM" ] || fail "usage: $0 /path/to/worm openbox|xfwm4|i3|fluxbox"
+e2e_init
+
+has_state() { xprop -id "$WIN" _NET_WM_STATE | grep -q "$1"; }
+viewable() { xwininfo -id "$WIN" | grep -q IsViewable; }
+
+# Each way: how to hide the window, what shows that the manager has, and how to bring it
+# back; the manager's own property or the window's map state, never a pause.
+shade() { wmctrl -i -r "$WIN" -b add,shaded; }
+shaded() { has_state _NET_WM_STATE_SHADED; }
+unshade() { wmctrl -i -r "$WIN" -b remove,shaded; }
+unshaded() { ! has_state _NET_WM_STATE_SHADED && viewable; }
+away() { wmctrl -i -r "$WIN" -t 1; }
+gone() { ! viewable; }
+back() { wmctrl -i -r "$WIN" -t 0; }
+scratchpad() { i3-msg -q "[id=$WIN] move scratchpad"; }
+from_scratchpad() { i3-msg -q "[id=$WIN] scratchpad show"; }
+case "$WM" in
+openbox) ways=("shade shaded unshade unshaded" "away gone back viewable") ;;
+xfwm4 | fluxbox) ways=("shade shaded unshade unshaded") ;;
+i3) ways=("scratchpad gone from_scratchpad viewable") ;;
+*) fail "unknown window manager $WM" ;;
+esac
+
+for way in "${ways[@]}"; do
+    read -r hide hidden restore restored <<<"$way"
+    log "$WM: $hide pauses the game"
+    start_game
+    focus_game
+    wait_until 15 "the worm to be drawn" find_head
+    expect_moving "the game at its start"
+    "$hide"
+    wait_until 15 "$WM to hide the window ($hidden)" "$hidden"
+    xwin sync "$WIN" || fail "the game stopped answering after $hide"
+    "$restore"
+    wait_until 15 "$WM to bring the window back ($restored)" "$restored"
+    xwin sync "$WIN" || fail "the game stopped answering after $restore"
+    focus_game
+    expect_stopped "brought back after $hide"
+    key Right
+    expect_moving "the game after a key"
+    kill "$GAME_PID"
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=
+done
