@@ -43,6 +43,8 @@ void HoldSize(QWidget& window, QSize size) {
     if (OnWayland()) {
         window.setMinimumSize(size);
         window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // A least size grows a smaller window but never shrinks a larger one.
+        window.resize(size);
     } else {
         window.setFixedSize(size);
     }

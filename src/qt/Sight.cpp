@@ -57,7 +57,13 @@ private:
 };
 
 Sight::Sight(QWidget& window, std::function<void()> changed)
-    : window_(window), changed_(std::move(changed)) {}
+    : window_(window), changed_(std::move(changed)) {
+    // Qt on Wayland also takes a window for unexposed when a busy compositor
+    // is slow to answer for a frame; a hidden one stays so.
+    unexposedAWhile_.setSingleShot(true);
+    unexposedAWhile_.setInterval(1000);
+    connect(&unexposedAWhile_, &QTimer::timeout, this, [this] { recheck(true); });
+}
 
 Sight::~Sight() = default;
 
@@ -77,11 +83,17 @@ bool Sight::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void Sight::recheck() {
+void Sight::recheck(bool unexposedAWhile) {
     QWindow* handle = window_.windowHandle();
     if (handle == nullptr || !window_.isVisible()) return;
     const bool exposed = handle->isExposed();
-    if (exposed) seen_ = true;
+    if (exposed) {
+        seen_ = true;
+        unexposedAWhile_.stop();
+    } else if (seen_ && OnWayland() && !unexposedAWhile) {
+        if (!unexposedAWhile_.isActive()) unexposedAWhile_.start();
+        return;
+    }
     const bool out = seen_ && (!exposed || (managerState_ != nullptr && ShadedOrHidden(*handle)));
     if (out == std::exchange(outOfSight_, out)) return;
     if (changed_) changed_();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 class QWidget;
@@ -28,11 +29,12 @@ protected:
 
 private:
     class ManagerState;
-    void recheck();
+    void recheck(bool unexposedAWhile = false);
 
     QWidget& window_;
     std::function<void()> changed_;
     ManagerState* managerState_ = nullptr;  // owned as a child, X11 only
+    QTimer unexposedAWhile_;
     bool seen_ = false;
     bool outOfSight_ = false;
 };
