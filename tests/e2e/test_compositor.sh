@@ -93,6 +93,7 @@ env -u DISPLAY QT_QPA_PLATFORM=wayland "$GAME" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 wait_until 30 "the game to draw its worm" drawn
 size=${W}x$H
+size_back() { drawn && [ "${W}x$H" = "$size" ]; }
 echo "the game window's outer box: $size+$X+$Y"
 # weston learns where the pointer is only from its motion.
 xdotool mousemove 500 400 sleep 0.2 mousemove 510 410
@@ -104,7 +105,6 @@ weston)
     xdotool key super+shift+m
     # Maximised, the window takes the whole screen but the panel, then asks for its size
     # back; the game runs on meanwhile.
-    size_back() { drawn && [ "${W}x$H" = "$size" ]; }
     expect_moving "the game after the maximise key"
     wait_until 15 "the window to be $size again" size_back
     alive "after the maximise key"
@@ -142,7 +142,6 @@ kwin)
         echo "KWin's maximise button at ${buttons[1]}"
         # shellcheck disable=SC2086  # "x y"
         xdotool mousemove ${buttons[1]} click 1
-        size_back() { drawn && [ "${W}x$H" = "$size" ]; }
         expect_moving "the game after the maximise button"
         wait_until 15 "the window to be $size again" size_back
         alive "after the maximise button"
