@@ -15,6 +15,7 @@
 #include "game/Form1.h"
 #include "keys/KeyCodes.h"
 #include "qt/ControlWidgets.h"
+#include "qt/GameOverBox.h"
 #include "rules/LevelMaps.h"
 #include "support/RealWindow.h"
 
@@ -364,6 +365,24 @@ TEST_F(QtGame, KeepsOneSizeWhateverTheDesktopAsks) {
 
 // A crash shows where it happened: the head is drawn over a wall on its cell,
 // while an editor wall still covers the body.
+// The game-over box has one size too: it asks for no maximise button, and a
+// maximise or fullscreen that comes anyway is undone, as the form's is.
+TEST_F(QtGame, GameOverBoxKeepsItsSizeWhateverTheDesktopAsks) {
+    form.Form_Load();
+    GameOverBox box(widget(), QStringLiteral("Game over"), QRect());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QSize size = box.size();
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
+    for (const Qt::WindowStates state :
+         {Qt::WindowStates(Qt::WindowMaximized), Qt::WindowStates(Qt::WindowFullScreen)}) {
+        box.setWindowState(state);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.windowState(), Qt::WindowNoState) << state;
+        EXPECT_EQ(box.size(), size) << state;
+    }
+}
+
 TEST_F(QtGame, HeadShowsAboveAWallAndAWallAboveTheBody) {
     DuringFirstLoad([this] {
         ClickOnCell(9, 10);  // the start head's cell
