@@ -373,6 +373,8 @@ TEST_F(QtGame, GameOverBoxKeepsItsSizeWhateverTheDesktopAsks) {
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     const QSize size = box.size();
+    // Without CustomizeWindowHint the window system picks every button.
+    EXPECT_TRUE(box.windowFlags() & Qt::CustomizeWindowHint);
     EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
     for (const Qt::WindowStates state :
          {Qt::WindowStates(Qt::WindowMaximized), Qt::WindowStates(Qt::WindowFullScreen)}) {
