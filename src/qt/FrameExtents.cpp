@@ -79,6 +79,25 @@ bool ManagerPlacesWindows() {
     return true;
 }
 
+void FillMargins([[maybe_unused]] QWindow& window, [[maybe_unused]] const QColor& colour) {
+#ifdef WORM_HAVE_XCB
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const Reply<xcb_alloc_color_reply_t> pixel(xcb_alloc_color_reply(
+        c,
+        xcb_alloc_color(c, screen->default_colormap, static_cast<uint16_t>(colour.red() * 257),
+                        static_cast<uint16_t>(colour.green() * 257),
+                        static_cast<uint16_t>(colour.blue() * 257)),
+        nullptr));
+    if (!pixel) return;
+    const uint32_t value = pixel->pixel;
+    xcb_change_window_attributes(c, static_cast<xcb_window_t>(window.winId()), XCB_CW_BACK_PIXEL,
+                                 &value);
+    xcb_flush(c);
+#endif
+}
+
 bool ShadedOrHidden([[maybe_unused]] QWindow& window) {
 #ifdef WORM_HAVE_XCB
     xcb_connection_t* c = Connection();

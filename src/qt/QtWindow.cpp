@@ -83,6 +83,7 @@ void QtWindow::show() {
     if (const auto extents = RequestFrameExtents(*widget_->windowHandle()))
         fitting_.setFrame(*extents);
     WatchForDestruction(*widget_, [this] { widget_->close(); });
+    FillMargins(*widget_->windowHandle(), widget_->palette().color(QPalette::Window));
     sight_.watch();
     // On Wayland Qt's own title bar asks for the window's states itself, and
     // only the compositor's answer tells what became of the request.

@@ -2,7 +2,8 @@
 # Under a window manager (the second argument: openbox, xfwm4, i3 or fluxbox), each way it
 # has of hiding a window without minimising it pauses the game as a minimise does: shaded
 # to its title bar, moved to another workspace, put away in i3's scratchpad. Brought back,
-# the game stays paused until a key.
+# the game stays paused until a key. Tiled by i3 to more than its size, the window shows
+# its face colour beyond the game's own area.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 [ -n "$WM" ] || fail "usage: $0 /path/to/worm openbox|xfwm4|i3|fluxbox"
@@ -50,3 +51,27 @@ for way in "${ways[@]}"; do
     wait "$GAME_PID" 2>/dev/null || true
     GAME_PID=
 done
+
+# i3 also tiles a window whatever its size hints. The space beyond the game's own size then
+# shows the window's face colour, not black: at its far corner, and below the field.
+if [ "$WM" = i3 ]; then
+    log "i3 tiles the window: the space beyond the game's size shows its face colour"
+    start_game
+    focus_game
+    wait_until 15 "the worm to be drawn" find_head
+    i3-msg -q "[id=$WIN] floating disable"
+    tiled() {
+        local w h
+        read -r _ _ w h < <(client_geometry "$WIN")
+        [ "$w" -ge 900 ] && [ "$h" -ge 700 ]
+    }
+    wait_until 15 "i3 to tile the window" tiled
+    xwin sync "$WIN" || fail "the game stopped answering once tiled"
+    face_beyond() {
+        local file
+        file=$(shot tiled)
+        [ "$(pixel "$file" 880 680)" = '#EFEFEF' ] && [ "$(pixel "$file" 700 200)" = '#EFEFEF' ] &&
+            [ "$(pixel "$file" 300 600)" = '#EFEFEF' ]
+    }
+    wait_until 15 "the tiled window's margin to show the face colour ($WORK/tiled.png)" face_beyond
+fi
