@@ -85,6 +85,9 @@ void QtWindow::show() {
     WatchForDestruction(*widget_, [this] { widget_->close(); });
     FillMargins(*widget_->windowHandle(), widget_->palette().color(QPalette::Window));
     sight_.watch();
+    // A manager that takes its decorations away or puts them back (openbox's
+    // Un/Decorate) may neither move nor resize the window.
+    sight_.onManagerChange([this] { followFrame(); });
     // On Wayland Qt's own title bar asks for the window's states itself, and
     // only the compositor's answer tells what became of the request.
     if (OnWayland()) {

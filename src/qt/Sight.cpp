@@ -44,7 +44,12 @@ public:
         // Read once Qt has handled the event; reading inside a filter would
         // nest a round trip in Qt's event processing.
         QMetaObject::invokeMethod(
-            this, [this] { sight_.recheck(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                sight_.recheck();
+                if (sight_.managerChanged_) sight_.managerChanged_();
+            },
+            Qt::QueuedConnection);
 #endif
         return false;
     }

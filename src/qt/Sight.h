@@ -23,6 +23,9 @@ public:
     // Starts watching; the window's native window exists from here on.
     void watch();
     bool outOfSight() const { return outOfSight_; }
+    // Also runs `changed` on every other change that the window manager makes
+    // to the window's properties (on X11: its frame's extents, say).
+    void onManagerChange(std::function<void()> changed) { managerChanged_ = std::move(changed); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +36,7 @@ private:
 
     QWidget& window_;
     std::function<void()> changed_;
+    std::function<void()> managerChanged_;
     ManagerState* managerState_ = nullptr;  // owned as a child, X11 only
     QTimer unexposedAWhile_;
     bool seen_ = false;

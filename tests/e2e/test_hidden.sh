@@ -3,7 +3,7 @@
 # has of hiding a window without minimising it pauses the game as a minimise does: shaded
 # to its title bar, moved to another workspace, put away in i3's scratchpad. Brought back,
 # the game stays paused until a key. Tiled by i3 to more than its size, the window shows
-# its face colour beyond the game's own area.
+# its face colour beyond the game's own area; undecorated by openbox, it keeps its outer size.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 [ -n "$WM" ] || fail "usage: $0 /path/to/worm openbox|xfwm4|i3|fluxbox"
@@ -74,4 +74,41 @@ if [ "$WM" = i3 ]; then
             [ "$(pixel "$file" 300 600)" = '#EFEFEF' ]
     }
     wait_until 15 "the tiled window's margin to show the face colour ($WORK/tiled.png)" face_beyond
+fi
+
+# openbox takes a window's decorations away from its window menu (Alt+Space, Un/Decorate,
+# the second item from the bottom): the window then fits its outer size again, its client
+# area as large as the frame was.
+if [ "$WM" = openbox ]; then
+    log "openbox takes the decorations away: the window keeps its outer size"
+    start_game
+    focus_game
+    wait_until 15 "the worm to be drawn" find_head
+    read -r _ _ outer_w outer_h < <(outer_geometry "$WIN")
+    read -r _ _ decorated_top _ < <(frame_extents "$WIN")
+    # The menu: a window of openbox's own, unnamed, taller than a title bar, on the screen.
+    menu_open() {
+        local id
+        for id in $(xwininfo -root -children | awk '/\(has no name\)/ && $1 ~ /^0x/ {print $1}'); do
+            xwininfo -id "$id" | awk '/Map State: IsViewable/ {v = 1} /Height:/ {h = $2}
+                END {exit !(v && h > 100)}' && return 0
+        done
+        return 1
+    }
+    xdotool key alt+space
+    wait_until 15 "openbox's window menu to open" menu_open
+    xdotool key Up Up Return
+    undecorated() {
+        local top
+        read -r _ _ top _ < <(frame_extents "$WIN")
+        [ "$top" -lt "$decorated_top" ]
+    }
+    wait_until 15 "openbox to take the title bar away" undecorated
+    log "undecorated: a frame of $(frame_extents "$WIN")"
+    refitted() {
+        local w h
+        read -r _ _ w h < <(outer_geometry "$WIN")
+        [ "$w" -eq "$outer_w" ] && [ "$h" -eq "$outer_h" ]
+    }
+    wait_until 15 "the undecorated window to be ${outer_w}x$outer_h again" refitted
 fi
