@@ -1,17 +1,31 @@
 #include "qt/FormWidget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <utility>
 
 #include "qt/FrameFitting.h"
 #include "qt/InputCodes.h"
+#include "qt/OneSize.h"
 #include "qt/Painting.h"
 #include "qt/QtWindow.h"
-#include "qt/WindowSystem.h"
 
 namespace worm {
+
+namespace {
+
+// A plain widget is a client area to accessibility tools ("filler" over
+// AT-SPI); the game's form is its application's window ("frame").
+QAccessibleInterface* FormAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(FormWidget::staticMetaObject.className()) &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+}  // namespace
 
 FormWidget::FormWidget(QtWindow& owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -19,9 +33,15 @@ FormWidget::FormWidget(QtWindow& owner)
                            Qt::WindowCloseButtonHint),
       command1(this),
       owner_(owner) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(FormAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     // Shapes change a few cells at a time; only those are painted.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     command1.hide();
+    new NormalState(*this);
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) {
@@ -29,9 +49,6 @@ void FormWidget::paintEvent(QPaintEvent* event) {
     // Outlines in the text colour that goes with the face colour behind them,
     // so a dark palette keeps them in sight; the default one's is black.
     PaintScene(painter, owner_.scene(), event->region(), palette().color(QPalette::WindowText));
-    if (std::exchange(leaveEnlargedAfterPaint_, false))
-        QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() & ~Enlarged); }, Qt::QueuedConnection);
 }
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
@@ -49,16 +66,6 @@ void FormWidget::moveEvent(QMoveEvent* event) {
 void FormWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
-    // The game has one size: a manager that maximises or fullscreens it anyway
-    // gets the normal state back.
-    if (windowState() & Enlarged) {
-        // A Wayland compositor takes the request back only once the window has
-        // shown itself at the size it was given: after the next paint.
-        if (OnWayland())
-            leaveEnlargedAfterPaint_ = true;
-        else
-            setWindowState(windowState() & ~Enlarged);
-    }
     // Minimising and restoring are size changes to the game.
     if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
 }

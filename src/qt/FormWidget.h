@@ -31,7 +31,6 @@ protected:
 
 private:
     QtWindow& owner_;
-    bool leaveEnlargedAfterPaint_ = false;
 };
 
 }  // namespace worm

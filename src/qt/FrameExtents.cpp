@@ -79,6 +79,44 @@ bool ManagerPlacesWindows() {
     return true;
 }
 
+void FillMargins([[maybe_unused]] QWindow& window, [[maybe_unused]] const QColor& colour) {
+#ifdef WORM_HAVE_XCB
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const Reply<xcb_alloc_color_reply_t> pixel(xcb_alloc_color_reply(
+        c,
+        xcb_alloc_color(c, screen->default_colormap, static_cast<uint16_t>(colour.red() * 257),
+                        static_cast<uint16_t>(colour.green() * 257),
+                        static_cast<uint16_t>(colour.blue() * 257)),
+        nullptr));
+    if (!pixel) return;
+    const uint32_t value = pixel->pixel;
+    xcb_change_window_attributes(c, static_cast<xcb_window_t>(window.winId()), XCB_CW_BACK_PIXEL,
+                                 &value);
+    xcb_flush(c);
+#endif
+}
+
+bool ShadedOrHidden([[maybe_unused]] QWindow& window) {
+#ifdef WORM_HAVE_XCB
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return false;
+    const auto wid = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t shaded = Atom(c, "_NET_WM_STATE_SHADED");
+    const xcb_atom_t hidden = Atom(c, "_NET_WM_STATE_HIDDEN");
+    for (const uint32_t state : Property(c, wid, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 64))
+        if (state == shaded || state == hidden) return true;
+    // i3 hides a window in its scratchpad or on another workspace by unmapping
+    // its own frame round it and marking the window withdrawn (0), which the
+    // window itself, still mapped, does not see; iconic is 3.
+    const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    if (const auto state = Property(c, wid, wmState, wmState, 1); !state.empty())
+        return state[0] == 0 || state[0] == 3;
+#endif
+    return false;
+}
+
 std::optional<QMargins> RequestFrameExtents([[maybe_unused]] QWindow& window) {
 #ifdef WORM_HAVE_XCB
     xcb_connection_t* c = Connection();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QMargins>
 #include <optional>
 
@@ -15,5 +16,16 @@ std::optional<QMargins> RequestFrameExtents(QWindow& window);
 // Whether something else decides where a new window opens: a window manager
 // on X11, the system or compositor elsewhere.
 bool ManagerPlacesWindows();
+
+// Where a manager makes `window` larger than the window asked for (i3 tiles
+// a window whatever its size hints), the window system fills the rest in
+// `colour` rather than leaving it black. Nothing where the platform paints
+// no such margin.
+void FillMargins(QWindow& window, const QColor& colour);
+
+// Whether the window manager keeps `window` out of sight while it stays
+// mapped: shaded to its title bar, hidden (X11's _NET_WM_STATE), or withdrawn
+// or iconic in its WM_STATE. False where the platform has no such state.
+bool ShadedOrHidden(QWindow& window);
 
 }  // namespace worm

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "qt/OneSize.h"
+
 namespace worm {
 
 void FrameFitting::setOuterHeight(int pixels) {
@@ -29,8 +31,8 @@ void FrameFitting::fitToOuter() {
         client.setWidth(
             std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
     if (widget_.minimumSize() != client || widget_.maximumSize() != client)
-        widget_.setFixedSize(client);
-    // setFixedSize resizes only when the limits change: a size forced from
+        HoldSize(widget_, client);
+    // Size limits resize only when the limits change: a size forced from
     // outside (any X client may configure the window) needs its own resize.
     if (widget_.size() != client) widget_.resize(client);
 }

@@ -8,9 +8,6 @@ class QWidget;
 
 namespace worm {
 
-// The states in which a window takes a size other than its own.
-inline constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
-
 // The window's size on the desktop: the outer size the game asks for, less
 // the decorations the window manager puts round it, as they become known.
 class FrameFitting {

@@ -9,6 +9,8 @@
 #include <array>
 #include <limits>
 
+#include "qt/OneSize.h"
+
 namespace worm {
 
 namespace {
@@ -64,6 +66,11 @@ GameOverBox::GameOverBox(QWidget& form, const QString& prompt, const QRect& cras
     // Not modal in Qt's sense: a modal box would make Qt drop the close of
     // the window behind it. The form ignores input while the box is up.
     setWindowModality(Qt::NonModal);
+    // No maximise button where the window system heeds the flags; where it
+    // does not (Qt's own title bar on Wayland), the maximise is undone.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    new NormalState(*this);
 }
 
 void GameOverBox::run() {
@@ -80,6 +87,7 @@ void GameOverBox::run() {
 
 void GameOverBox::showEvent(QShowEvent* event) {
     QMessageBox::showEvent(event);  // settles the box's size
+    HoldSize(*this, size());
     const QScreen* screen = form_.screen();
     if (screen == nullptr) return;
     // Before it maps, the box's decorations are not known: the form's stand in.

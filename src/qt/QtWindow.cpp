@@ -10,6 +10,7 @@
 #include "qt/DestroyWatch.h"
 #include "qt/FrameExtents.h"
 #include "qt/GameOverBox.h"
+#include "qt/OneSize.h"
 #include "qt/Painting.h"
 #include "qt/WindowSystem.h"
 
@@ -19,6 +20,11 @@ QtWindow::QtWindow()
     : widget_(std::make_unique<FormWidget>(*this)),
       fitting_(*widget_),
       keyPreview_(*this),
+      // Out of sight is as minimised to the game: a size change that pauses it.
+      sight_(*widget_,
+             [this] {
+                 if (handlers_ != nullptr && !closed_) handlers_->Form_Resize();
+             }),
       alarm_([this] { tick(); }) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
@@ -41,7 +47,10 @@ void QtWindow::setCaption(const std::string& caption) {
 
 std::string QtWindow::caption() const { return widget_->windowTitle().toStdString(); }
 
-int QtWindow::clientWidth() const { return minimized() ? 0 : widget_->width(); }
+// A window the player cannot see reports no width, as a minimised one does.
+int QtWindow::clientWidth() const {
+    return minimized() || sight_.outOfSight() ? 0 : widget_->width();
+}
 
 // The widget learns of a minimise from the window system's report; on Wayland
 // there is none, and the window's own request is what counts.
@@ -55,7 +64,7 @@ int QtWindow::clientHeight() const { return widget_->height(); }
 
 // Fixed size hints: window managers then offer no resizing, maximising or
 // fullscreen, and a drag of the border cannot leave another size behind.
-void QtWindow::setClientSize(int width, int height) { widget_->setFixedSize(width, height); }
+void QtWindow::setClientSize(int width, int height) { HoldSize(*widget_, QSize(width, height)); }
 
 void QtWindow::setMinimumClientSize(int width, int height) {
     fitting_.setMinimumClient(QSize(width, height));
@@ -74,6 +83,11 @@ void QtWindow::show() {
     if (const auto extents = RequestFrameExtents(*widget_->windowHandle()))
         fitting_.setFrame(*extents);
     WatchForDestruction(*widget_, [this] { widget_->close(); });
+    FillMargins(*widget_->windowHandle(), widget_->palette().color(QPalette::Window));
+    sight_.watch();
+    // A manager that takes its decorations away or puts them back (openbox's
+    // Un/Decorate) may neither move nor resize the window.
+    sight_.onManagerChange([this] { followFrame(); });
     // On Wayland Qt's own title bar asks for the window's states itself, and
     // only the compositor's answer tells what became of the request.
     if (OnWayland()) {

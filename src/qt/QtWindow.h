@@ -10,6 +10,7 @@
 #include "qt/FormWidget.h"
 #include "qt/FrameFitting.h"
 #include "qt/KeyPreview.h"
+#include "qt/Sight.h"
 #include "qt/TickAlarm.h"
 
 namespace worm {
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<FormWidget> widget_;
     FrameFitting fitting_;
     KeyPreview keyPreview_;
+    Sight sight_;
     QMessageBox* box_ = nullptr;  // the game-over box while it is up
     TickAlarm alarm_;
     QTimer wake_;  // ends a frame's wait for events

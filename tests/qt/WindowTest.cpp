@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -17,6 +18,7 @@
 #include "game/Form1.h"
 #include "keys/KeyCodes.h"
 #include "qt/ControlWidgets.h"
+#include "qt/GameOverBox.h"
 #include "rules/LevelMaps.h"
 #include "support/ApplicationState.h"
 #include "support/RealWindow.h"
@@ -55,6 +57,19 @@ TEST_F(QtGame, ControlsAndWindowAsCreated) {
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+}
+
+// Accessibility tools list the form as an application's window ("frame" over
+// AT-SPI), not as a client area inside one, with its controls inside it.
+TEST_F(QtGame, AccessibilityToolsSeeTheFormAsAWindow) {
+    QAccessibleInterface* form = QAccessible::queryAccessibleInterface(&widget());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->role(), QAccessible::Window);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(&widget().command1);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_GE(form->indexOfChild(button), 0);
+    EXPECT_EQ(button->parent(), form);
 }
 
 TEST_F(QtGame, StartupShowsFrameWormAndFoodAndHidesTheButton) {
@@ -340,6 +355,24 @@ TEST_F(QtGame, OutlinesTakeThePalettesTextColour) {
     EXPECT_EQ(PixelAt(image, QPoint(205, 204)), Name(HeadColour)) << "the head's fill";
 }
 
+// The offscreen platform has no window manager to take the window's size
+// limits and says so on each change of them: opening and fitting the window
+// prints nothing all the same.
+TEST(QtWindowMessages, OpeningTheWindowPrintsNothing) {
+    static QStringList printed;
+    printed.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { printed << message; });
+    {
+        RealWindow game;
+        game.form.Form_Load();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(game.window.widget().maximumSize(), game.window.widget().size());
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 // The game has one size: a border drag, a maximise or a fullscreen request
 // leaves the window as it was, in its normal state.
 TEST_F(QtGame, KeepsOneSizeWhateverTheDesktopAsks) {
@@ -371,6 +404,26 @@ TEST_F(QtGame, KeepsOneSizeWhateverTheDesktopAsks) {
 
 // A crash shows where it happened: the head is drawn over a wall on its cell,
 // while an editor wall still covers the body.
+// The game-over box has one size too: it asks for no maximise button, and a
+// maximise or fullscreen that comes anyway is undone, as the form's is.
+TEST_F(QtGame, GameOverBoxKeepsItsSizeWhateverTheDesktopAsks) {
+    form.Form_Load();
+    GameOverBox box(widget(), QStringLiteral("Game over"), QRect());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QSize size = box.size();
+    // Without CustomizeWindowHint the window system picks every button.
+    EXPECT_TRUE(box.windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
+    for (const Qt::WindowStates state :
+         {Qt::WindowStates(Qt::WindowMaximized), Qt::WindowStates(Qt::WindowFullScreen)}) {
+        box.setWindowState(state);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.windowState(), Qt::WindowNoState) << state;
+        EXPECT_EQ(box.size(), size) << state;
+    }
+}
+
 TEST_F(QtGame, HeadShowsAboveAWallAndAWallAboveTheBody) {
     DuringFirstLoad([this] {
         ClickOnCell(9, 10);  // the start head's cell

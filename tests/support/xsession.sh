@@ -10,6 +10,7 @@
 #                                 DIR, which becomes XDG_RUNTIME_DIR; exports
 #                                 WAYLAND_DISPLAY; xdotool and import reach its window
 #   x_mutter DIR                  the same with GNOME's compositor, Mutter, nested
+#   x_kwin DIR                    the same with KDE's compositor, kwin_wayland, nested
 #   x_stop                        ends them all; safe to call twice or before x_start
 #   x_helper PATH                 returns 1, saying what to install, when the X helper
 #                                 worm_xwin is not at PATH (the build leaves it out
@@ -92,7 +93,33 @@ x_mutter() {
     export WAYLAND_DISPLAY=wl
 }
 
+# KDE's compositor, nested the same way. The packaged binary carries a file capability
+# that a container refuses, and a plain copy drops it; without kwin-style-breeze it
+# picks server-side decorations that it cannot draw.
+x_kwin() {
+    local dir=$1
+    export XDG_RUNTIME_DIR=$dir
+    chmod 700 "$dir"
+    cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
+    # KWin outlives both its session bus and its X server: its own id, to end it by.
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    KWIN_COMPOSE=Q LIBGL_ALWAYS_SOFTWARE=1 dbus-run-session -- sh -c 'echo $$ >"$0/kwin.pid"
+        exec "$0/kwin_wayland" --x11-display "$DISPLAY" --socket wl --no-lockscreen \
+            --width 1024 --height 768' "$dir" >"$dir/kwin.log" 2>&1 &
+    X_WESTON_PID=$!
+    wait_for 30 test -s "$dir/kwin.pid" && X_KWIN_PID=$(cat "$dir/kwin.pid")
+    if ! wait_for 30 test -S "$dir/wl"; then
+        echo "kwin_wayland did not start (log: $dir/kwin.log)" >&2
+        return 1
+    fi
+    export WAYLAND_DISPLAY=wl
+}
+
 x_stop() {
+    if [ -n "${X_KWIN_PID:-}" ]; then
+        kill "$X_KWIN_PID" 2>/dev/null || true
+        X_KWIN_PID=
+    fi
     if [ -n "$X_WESTON_PID" ]; then
         kill "$X_WESTON_PID" 2>/dev/null || true
         wait "$X_WESTON_PID" 2>/dev/null || true

@@ -1,0 +1,74 @@
+#include "qt/OneSize.h"
+
+#include <QEvent>
+#include <QMetaObject>
+#include <QWidget>
+#include <QtGlobal>
+#include <utility>
+
+#include "qt/WindowSystem.h"
+
+namespace worm {
+
+namespace {
+
+QtMessageHandler outerHandler = nullptr;
+
+// A platform with nobody to pass size limits to (offscreen, minimal) says so
+// on every change of them. The limits still hold for the widget, and the
+// player cannot act on the notice: that line alone goes while they change.
+void SkipSizeHintNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg &&
+        message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    if (outerHandler != nullptr) outerHandler(type, context, message);
+}
+
+class QuietSizeHints {
+public:
+    QuietSizeHints()
+        : outer_(std::exchange(outerHandler, qInstallMessageHandler(SkipSizeHintNotice))) {}
+    ~QuietSizeHints() { qInstallMessageHandler(std::exchange(outerHandler, outer_)); }
+    QuietSizeHints(const QuietSizeHints&) = delete;
+    QuietSizeHints& operator=(const QuietSizeHints&) = delete;
+
+private:
+    QtMessageHandler outer_;
+};
+
+}  // namespace
+
+void HoldSize(QWidget& window, QSize size) {
+    const QuietSizeHints quiet;
+    if (OnWayland()) {
+        window.setMinimumSize(size);
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // A least size grows a smaller window but never shrinks a larger one.
+        window.resize(size);
+    } else {
+        window.setFixedSize(size);
+    }
+}
+
+NormalState::NormalState(QWidget& window) : QObject(&window), window_(window) {
+    window.installEventFilter(this);
+}
+
+bool NormalState::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window_) return false;
+    if (event->type() == QEvent::WindowStateChange && window_.windowState() & Enlarged) {
+        // A Wayland compositor takes the state back only once the window has
+        // shown itself at the size it was given: after the next paint.
+        if (OnWayland())
+            leaveAfterPaint_ = true;
+        else
+            window_.setWindowState(window_.windowState() & ~Enlarged);
+    } else if (event->type() == QEvent::Paint && std::exchange(leaveAfterPaint_, false)) {
+        QMetaObject::invokeMethod(
+            this, [this] { window_.setWindowState(window_.windowState() & ~Enlarged); },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+}  // namespace worm

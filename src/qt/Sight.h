@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+namespace worm {
+
+// Whether the player can see a window. Window managers and compositors hide a
+// window in more ways than a minimise: another workspace, a scratchpad, a
+// shaded frame, a compositor's own hide. Each leaves the window not exposed
+// or, on X11, marked shaded or hidden in its state; the game treats all of
+// them as a minimise. Until the window has first been exposed it is being
+// mapped, not hidden.
+class Sight final : public QObject {
+public:
+    // `changed` runs whenever the window leaves or comes back into sight.
+    Sight(QWidget& window, std::function<void()> changed);
+    ~Sight() override;
+
+    // Starts watching; the window's native window exists from here on.
+    void watch();
+    bool outOfSight() const { return outOfSight_; }
+    // Also runs `changed` on every other change that the window manager makes
+    // to the window's properties (on X11: its frame's extents, say).
+    void onManagerChange(std::function<void()> changed) { managerChanged_ = std::move(changed); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class ManagerState;
+    void recheck(bool unexposedAWhile = false);
+
+    QWidget& window_;
+    std::function<void()> changed_;
+    std::function<void()> managerChanged_;
+    ManagerState* managerState_ = nullptr;  // owned as a child, X11 only
+    QTimer unexposedAWhile_;
+    bool seen_ = false;
+    bool outOfSight_ = false;
+};
+
+}  // namespace worm
