@@ -50,4 +50,6 @@ status=0
 "$wine" "$@" </dev/null >"$out" 2>&1 || status=$?
 cat "$out"
 rm -f "$out"
+# Wine's own errors are off (WINEDEBUG): at least say that it failed.
+[ "$status" -eq 0 ] || echo "wine-run.sh: $* under Wine: exit status $status" >&2
 exit "$status"
