@@ -23,8 +23,12 @@ test=(
 )
 arm64=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64)
 
+# What the packages recommend is not what building and playing need: the run
+# task leaves it out (190 packages instead of 294 on a minimal system).
+options=()
 case $task in
   run)
+    options=(--no-install-recommends)
     packages=("${run[@]}")
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       packages+=("${headless[@]}")
@@ -60,5 +64,5 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+  "${as_root[@]}" apt-get install -y -qq "${options[@]}" "${missing[@]}" >/dev/null
 fi
