@@ -3,7 +3,9 @@
 #   cmake -DEXE=<program> -DOUT=<tests file> -DSETTINGS=<settings file> -P GTestSuites.cmake
 # SETTINGS sets prefix (the program's name prefix, "rules." say), long_suite
 # (the pattern of the suite names that mark long runs), props and long_props
-# (the tests' properties as set_tests_properties arguments) and workdir.
+# (the tests' properties as set_tests_properties arguments), workdir, and
+# emulator (a cross build's CMAKE_CROSSCOMPILING_EMULATOR, which runs the
+# program both here and in its tests: Wine, qemu-aarch64).
 # A suite runs as one process: under the sanitizers a process's start and
 # leak check cost more than most cases, so a test per case spent more time
 # starting programs than testing.
@@ -24,7 +26,7 @@ foreach(properties props long_props)
   endif()
 endforeach()
 
-execute_process(COMMAND "${EXE}" --gtest_list_tests
+execute_process(COMMAND ${emulator} "${EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${status}):\n${listing}${errors}")
@@ -51,13 +53,18 @@ endforeach()
 
 # GoogleTest keeps suite and case names unique within a program, and the
 # prefix is the program's own (worm_add_gtest checks that at configure time).
+set(run "")
+foreach(word IN LISTS emulator)
+  string(APPEND run "[=[${word}]=] ")
+endforeach()
+string(APPEND run "[=[${EXE}]=]")
 set(text "")
 foreach(suite IN LISTS suites)
-  string(APPEND text "add_test([=[${prefix}${suite}]=] [=[${EXE}]=] [=[--gtest_filter=${suite}.*]=])\n"
+  string(APPEND text "add_test([=[${prefix}${suite}]=] ${run} [=[--gtest_filter=${suite}.*]=])\n"
     "set_tests_properties([=[${prefix}${suite}]=] PROPERTIES WORKING_DIRECTORY [=[${workdir}]=] ${props})\n")
 endforeach()
 foreach(case IN LISTS long_cases)
-  string(APPEND text "add_test([=[${prefix}${case}]=] [=[${EXE}]=] [=[--gtest_filter=${case}]=])\n"
+  string(APPEND text "add_test([=[${prefix}${case}]=] ${run} [=[--gtest_filter=${case}]=])\n"
     "set_tests_properties([=[${prefix}${case}]=] PROPERTIES WORKING_DIRECTORY [=[${workdir}]=] ${long_props})\n")
 endforeach()
 file(WRITE "${OUT}" "${text}")

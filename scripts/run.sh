@@ -2,7 +2,7 @@
 # Installs what is missing, builds and starts the game.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" run
 # The release workflow preset configures and builds into build/release.
 (cd "$root" && cmake --workflow --preset release)
 game="$root/build/release/worm"

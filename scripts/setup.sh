@@ -1,31 +1,68 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and benchmarks need, only those missing.
+# Installs the Debian packages a task needs, only those missing:
+#   setup.sh run     building and playing (scripts/run.sh): Xvfb, ImageMagick
+#                    and a font only where there is no display, Qt's Wayland
+#                    platform only in a Wayland session
+#   setup.sh [test]  that and everything the tests and benchmarks use (scripts/test.sh)
+#   setup.sh arm64   the arm64 build's own: the cross compiler, qemu-user and
+#                    the arm64 Qt and GoogleTest beside the host's (ctest --preset arm64)
 set -euo pipefail
+task=${1:-test}
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+run=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev)
+headless=(xvfb xauth imagemagick fonts-dejavu-core)
+test=(
+  "${run[@]}" "${headless[@]}" qt6-wayland
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev libxtst-dev libxcb1-dev
-  qt6-wayland weston mutter openbox xfwm4 dbus-daemon wmctrl i3-wm fluxbox
-  fonts-dejavu-core desktop-file-utils valgrind time
+  xdotool x11-utils libx11-dev libxtst-dev
+  weston mutter openbox xfwm4 dbus-daemon wmctrl i3-wm fluxbox kwin-wayland kwin-style-breeze
+  desktop-file-utils valgrind time stress-ng
   clang-format shellcheck g++-mingw-w64-x86-64-posix wine64 googletest clang libclang-rt-dev
   libfuzzer-14-dev dpkg-dev debhelper lintian appstream man-db devscripts autopkgtest
+  piuparts debootstrap reuse licensecheck qemu-user g++-aarch64-linux-gnu
 )
+arm64=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64)
+
+# What the packages recommend is not what building and playing need: the run
+# task leaves it out (190 packages instead of 294 on a minimal system).
+options=()
+case $task in
+  run)
+    options=(--no-install-recommends)
+    packages=("${run[@]}")
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      packages+=("${headless[@]}")
+    fi
+    if [ -n "${WAYLAND_DISPLAY:-}" ] || [ "${XDG_SESSION_TYPE:-}" = wayland ]; then
+      packages+=(qt6-wayland)
+    fi
+    ;;
+  test) packages=("${test[@]}") ;;
+  arm64) packages=("${arm64[@]}") ;;
+  *)
+    echo "usage: $0 [run|test|arm64]" >&2
+    exit 2
+    ;;
+esac
+
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+[ "$(id -u)" -eq 0 ] || as_root=(sudo "${as_root[@]}")
+if [ "$task" = arm64 ] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${as_root[@]}" dpkg --add-architecture arm64
+fi
 
 # One query for them all (it fails for a package dpkg has never heard of).
-installed=" $(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
+# Names come back as they were asked, with their :arch where one was given.
+installed=" $(dpkg-query -W -f='${binary:Package} ${Status}\n' "${packages[@]}" 2>/dev/null |
   awk '/ install ok installed$/ { printf "%s ", $1 }' || true)"
 missing=()
 for p in "${packages[@]}"; do
-  [[ "$installed" == *" $p "* ]] || missing+=("$p")
+  [[ "$installed" == *" $p "* || "$installed" == *" $p:$(dpkg --print-architecture) "* ]] ||
+    missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  # sudo drops the caller's environment, so the variable goes through env.
-  as_root=(env DEBIAN_FRONTEND=noninteractive)
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo "${as_root[@]}")
   "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+  "${as_root[@]}" apt-get install -y -qq "${options[@]}" "${missing[@]}" >/dev/null
 fi

@@ -1,0 +1,16 @@
+# Cross-compiles for 64-bit Arm Linux with Debian's cross compiler and the
+# arm64 Qt, which Multi-Arch installs beside the host's (qt6-base-dev:arm64);
+# moc, rcc and uic are the host's. The arm64 preset; its programs run under
+# qemu-aarch64 (qemu-user).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+# Libraries and packages from /usr/lib/aarch64-linux-gnu, never the host's.
+set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(QT_HOST_PATH /usr)
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
+# The C library and loader of the cross compiler's own (libc6-arm64-cross).
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
