@@ -6,9 +6,9 @@
 #                                 openbox, xfwm4, i3 or fluxbox;
 #                                 returns 1 (saying why) if either does not come up
 #   x_weston DIR                  after x_start: a weston Wayland compositor in a window
-#                                 of that X server (pixman, no GPU), its socket "wl" in
-#                                 DIR, which becomes XDG_RUNTIME_DIR; exports
-#                                 WAYLAND_DISPLAY; xdotool and import reach its window
+#                                 of that X server (pixman, no GPU), its socket in DIR,
+#                                 which becomes XDG_RUNTIME_DIR; exports WAYLAND_DISPLAY
+#                                 (a name of its own); xdotool and import reach its window
 #   x_mutter DIR                  the same with GNOME's compositor, Mutter, nested
 #   x_stop                        ends them all; safe to call twice or before x_start
 #   x_helper PATH                 returns 1, saying what to install, when the X helper
@@ -16,21 +16,70 @@
 #                                 without Xlib)
 #
 # Sets X_XVFB_PID, X_WM_PID and X_WESTON_PID (Mutter's too). Waits on conditions, never on durations.
+#
+# Nothing is shared with the host or with a test running beside: Xvfb picks its own
+# display, each compositor's socket has a name of its own, and the managers and
+# compositors run with a private HOME and XDG folders in DIR, so no one's settings
+# reach them. Each runs in a process group of its own (with its session bus and
+# helpers), which x_stop ends whole; a guard ends them too when the shell that
+# started them dies without its cleanup (killed outright, say by a test timeout).
 # shellcheck source=tests/support/check.sh
 source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 X_XVFB_PID=
 X_WM_PID=
 X_WESTON_PID=
+X_GUARD_PID=
+X_GROUPS=
 
 # A window manager is in charge once it names its check window on the root.
 x_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# x_spawn VAR DIR LOG COMMAND...: starts COMMAND as the leader of a new process group,
+# in the private HOME and XDG folders of DIR, and sets VAR to its pid.
+x_spawn() {
+    local var=$1 dir=$2 log=$3
+    shift 3
+    mkdir -p "$dir/home/.config" "$dir/home/.cache" "$dir/home/.local/share"
+    # A background child of a script is no group leader, so setsid makes it one
+    # without a fork: the pid is the group's.
+    HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_CACHE_HOME=$dir/home/.cache \
+        XDG_DATA_HOME=$dir/home/.local/share XDG_CONFIG_DIRS=/etc/xdg \
+        setsid "$@" >"$log" 2>&1 </dev/null &
+    printf -v "$var" %s "$!"
+    X_GROUPS="$X_GROUPS $!"
+    echo "$X_GROUPS" >"$dir/.x-groups"
+    x_guard "$dir"
+}
+
+# x_guard DIR: once, a watcher that ends the groups listed in DIR when this shell is gone.
+x_guard() {
+    [ -z "$X_GUARD_PID" ] || return 0
+    local shell=$$
+    (
+        trap '' INT
+        tail --pid="$shell" -f /dev/null 2>/dev/null
+        read -r -a groups <"$1/.x-groups" || true
+        for group in "${groups[@]}"; do kill -TERM -- "-$group"; done
+    ) >/dev/null 2>&1 </dev/null &
+    X_GUARD_PID=$!
+}
+
+# x_end_group PID: ends the process group PID leads, and waits for its leader.
+x_end_group() {
+    [ -n "$1" ] || return 0
+    kill -TERM -- "-$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+    # Whatever ignored the request (a helper of a session bus) goes now.
+    kill -KILL -- "-$1" 2>/dev/null || true
+}
+
 x_start() {
     local dir=$1 wm=${2:-}
     # Xvfb picks a free display and writes its number once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-        3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-    X_XVFB_PID=$!
+    exec 3>"$dir/display"
+    x_spawn X_XVFB_PID "$dir" "$dir/xvfb.log" Xvfb -displayfd 3 -screen 0 1024x768x24 \
+        -nolisten tcp -noreset
+    exec 3>&-
     if ! wait_for 30 grep -q '^[0-9]' "$dir/display"; then
         echo "Xvfb did not start (log: $dir/xvfb.log)" >&2
         return 1
@@ -40,41 +89,47 @@ x_start() {
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     case "$wm" in
     "") return 0 ;;
-    openbox) openbox --sm-disable >"$dir/wm.log" 2>&1 & ;;
+    openbox) x_spawn X_WM_PID "$dir" "$dir/wm.log" openbox --sm-disable ;;
     # xfwm4 reads its settings over D-Bus, so it gets a session bus of its own.
-    xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$dir/wm.log" 2>&1 & ;;
+    xfwm4)
+        x_spawn X_WM_PID "$dir" "$dir/wm.log" dbus-run-session -- \
+            xfwm4 --compositor=off --sm-client-disable
+        ;;
     # i3 with no bar: it floats the game's fixed-size window. Without the header
     # line it would convert the file through a slow script first.
     i3)
         printf '# i3 config file (v4)\nfont pango:DejaVu Sans 9\n' >"$dir/i3.config"
-        i3 -c "$dir/i3.config" >"$dir/wm.log" 2>&1 &
+        x_spawn X_WM_PID "$dir" "$dir/wm.log" i3 -c "$dir/i3.config"
         ;;
-    # fluxbox writes its settings into HOME on first start: a private one.
-    fluxbox) HOME=$dir fluxbox -no-slit -no-toolbar >"$dir/wm.log" 2>&1 & ;;
+    # fluxbox writes its settings into HOME on first start: the private one.
+    fluxbox) x_spawn X_WM_PID "$dir" "$dir/wm.log" fluxbox -no-slit -no-toolbar ;;
     *)
         echo "unknown window manager $wm" >&2
         return 1
         ;;
     esac
-    X_WM_PID=$!
     if ! wait_for 30 x_wm_running; then
         echo "$wm did not start (log: $dir/wm.log)" >&2
         return 1
     fi
 }
 
+# x_socket_name DIR: a Wayland socket name no other session uses, from DIR's unique name.
+x_socket_name() { echo "wayland-worm-$(basename "$1")"; }
+
 x_weston() {
     local dir=$1
     export XDG_RUNTIME_DIR=$dir
     chmod 700 "$dir"
-    weston --backend=x11-backend.so --use-pixman --socket=wl --width=1024 --height=768 \
-        --idle-time=0 >"$dir/weston.log" 2>&1 &
-    X_WESTON_PID=$!
-    if ! wait_for 30 test -S "$dir/wl"; then
+    local socket
+    socket=$(x_socket_name "$dir")
+    x_spawn X_WESTON_PID "$dir" "$dir/weston.log" weston --backend=x11-backend.so --use-pixman \
+        --socket="$socket" --width=1024 --height=768 --idle-time=0
+    if ! wait_for 30 test -S "$dir/$socket"; then
         echo "weston did not start (log: $dir/weston.log)" >&2
         return 1
     fi
-    export WAYLAND_DISPLAY=wl
+    export WAYLAND_DISPLAY=$socket
 }
 
 x_mutter() {
@@ -82,32 +137,29 @@ x_mutter() {
     export XDG_RUNTIME_DIR=$dir
     chmod 700 "$dir"
     # Without --no-x11 it would look for Xwayland; its session bus is its own.
-    dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display=wl \
-        >"$dir/mutter.log" 2>&1 &
-    X_WESTON_PID=$!
-    if ! wait_for 30 test -S "$dir/wl"; then
+    local socket
+    socket=$(x_socket_name "$dir")
+    x_spawn X_WESTON_PID "$dir" "$dir/mutter.log" dbus-run-session -- mutter --nested --wayland \
+        --no-x11 --wayland-display="$socket"
+    if ! wait_for 30 test -S "$dir/$socket"; then
         echo "mutter did not start (log: $dir/mutter.log)" >&2
         return 1
     fi
-    export WAYLAND_DISPLAY=wl
+    export WAYLAND_DISPLAY=$socket
 }
 
 x_stop() {
-    if [ -n "$X_WESTON_PID" ]; then
-        kill "$X_WESTON_PID" 2>/dev/null || true
-        wait "$X_WESTON_PID" 2>/dev/null || true
-        X_WESTON_PID=
-    fi
-    if [ -n "$X_WM_PID" ]; then
-        pkill -P "$X_WM_PID" 2>/dev/null || true
-        kill "$X_WM_PID" 2>/dev/null || true
-        wait "$X_WM_PID" 2>/dev/null || true
-        X_WM_PID=
-    fi
-    if [ -n "$X_XVFB_PID" ]; then
-        kill "$X_XVFB_PID" 2>/dev/null || true
-        wait "$X_XVFB_PID" 2>/dev/null || true
-        X_XVFB_PID=
+    x_end_group "$X_WESTON_PID"
+    X_WESTON_PID=
+    x_end_group "$X_WM_PID"
+    X_WM_PID=
+    x_end_group "$X_XVFB_PID"
+    X_XVFB_PID=
+    X_GROUPS=
+    if [ -n "$X_GUARD_PID" ]; then
+        kill "$X_GUARD_PID" 2>/dev/null || true
+        wait "$X_GUARD_PID" 2>/dev/null || true
+        X_GUARD_PID=
     fi
 }
 
