@@ -141,6 +141,39 @@ outer_geometry() {
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
+# wm_sync: the window manager has handled every request and event that reached it
+# before (at once without one). fluxbox lists the frame extents request but does not
+# answer it, so it is asked with a window's map instead.
+wm_sync() {
+    [ -n "$WM" ] || return 0
+    local how=()
+    [ "$WM" != fluxbox ] || how=(map)
+    xwin wmsync "${how[@]}" || fail "$WM did not answer"
+}
+
+# managed: the window manager has taken the game window in (ICCCM's WM_STATE, Normal).
+managed() { xprop -id "$WIN" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
+
+# settle WHAT: the manager and the game are done with each other: the manager has acted
+# on everything sent before, the game has handled what the manager sent it, and so on,
+# until a whole round of the two leaves the window's place, size, frame and state as
+# they were (a maximise and its undoing take a few rounds).
+window_facts() {
+    echo "$(outer_geometry "$WIN") $(frame_extents "$WIN") $(xprop -id "$WIN" _NET_WM_STATE 2>/dev/null)"
+}
+settle() {
+    local round before after
+    after=$(window_facts)
+    for round in $(seq 20); do
+        before=$after
+        wm_sync
+        xwin sync "$WIN" || fail "the game stopped answering after $1"
+        after=$(window_facts)
+        [ "$round" -lt 2 ] || [ "$before" != "$after" ] || return 0
+    done
+    fail "the window kept changing after $1: $after"
+}
+
 # key KEYSYM: one key press and release, then waits until the game has handled it.
 key() {
     xdotool key "$1"

@@ -51,14 +51,16 @@ watch() {
 }
 
 # runs_at_interval WHEN: over about three seconds the head moves on, by no more cells
-# than the ticks that fit in the time.
+# than the ticks that fit in the time, and the one whose move the first screenshot may
+# have missed being painted.
 runs_at_interval() {
     local span
     watch 3
     span=$(since "$WATCH_START" "$WATCH_END")
     log "the head went $MOVED cells in $span s"
     [ "$MOVED" -ge 3 ] || fail "the game hardly moved $1: $MOVED cells in $span s"
-    [ "$MOVED" -le "$(most_ticks "$span")" ] || fail "more cells than ticks $1: $MOVED in $span s"
+    [ "$MOVED" -le $(($(most_ticks "$span") + 1)) ] ||
+        fail "more cells than ticks $1: $MOVED in $span s"
 }
 
 log "running: the head moves at its interval"
@@ -70,6 +72,7 @@ before=$HEAD_COL
 seen_before=$SHOT_START
 kill -STOP "$GAME_PID"
 stopped=$(now)
+# The stall's length is what is tested: long enough for some 16 missed ticks.
 sleep 5
 kill -CONT "$GAME_PID"
 continued=$(now)

@@ -64,13 +64,17 @@ x_guard() {
     X_GUARD_PID=$!
 }
 
-# x_end_group PID: ends the process group PID leads, and waits for its leader.
+# x_gone PID: the process has ended (a zombie waiting to be reaped counts as ended).
+x_gone() { ! kill -0 "$1" 2>/dev/null || [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+
+# x_end_group PID: ends the process group PID leads, and reaps its leader. A member that
+# ignores the request, or hangs on it (fluxbox once did), is killed after ten seconds.
 x_end_group() {
     [ -n "$1" ] || return 0
     kill -TERM -- "-$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-    # Whatever ignored the request (a helper of a session bus) goes now.
+    wait_for 10 x_gone "$1" || true
     kill -KILL -- "-$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
 }
 
 x_start() {
