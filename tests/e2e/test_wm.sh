@@ -125,6 +125,9 @@ log "minimise pauses; restore keeps the size and the pause until a key"
 focus_game
 xdotool windowminimize "$WIN"
 wait_until 15 "the window to be minimised" eval '! xwininfo -id "$WIN" | grep -q IsViewable'
+# The game has seen itself minimised before the restore: a restore that came first
+# would leave it nothing to see.
+xwin sync "$WIN" || fail "the game stopped answering while minimised"
 wmctrl -i -a "$WIN"
 wait_until 15 "the window to be restored" eval 'xwininfo -id "$WIN" | grep -q IsViewable'
 settle "the restore"
@@ -198,6 +201,7 @@ else
     fi
     press minimise
     wait_until 15 "the window to be minimised" eval '! xwininfo -id "$WIN" | grep -q IsViewable'
+    xwin sync "$WIN" || fail "the game stopped answering while minimised"
     wmctrl -i -a "$WIN"
     wait_until 15 "the window to be restored" eval 'xwininfo -id "$WIN" | grep -q IsViewable'
     settle "the restore after the minimise button"
