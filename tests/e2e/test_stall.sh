@@ -13,7 +13,9 @@ source "$(dirname "$0")/lib.sh"
 e2e_init
 start_game
 focus_game
-wait_until 15 "the worm to be drawn" find_head
+# Running: the first level's load is over once the head moves (a loaded machine can
+# take seconds over it).
+wait_head_moves right 30
 
 now() { date +%s.%N; }
 # most_ticks SECONDS: the most ticks a running game fits into SECONDS.

@@ -138,11 +138,21 @@ frame=$(convert "$WORK/first.png" -crop "2x$H+$((X + W * 3 / 4))+$Y" +repage -co
 [[ "$frame" =~ ^[0-9]+x[0-9]+\+[0-9]+\+([0-9]+)$ ]] || fail "no field frame in the window ($WORK/first.png)"
 bar=$((BASH_REMATCH[1] - 12))
 [ "$bar" -ge 15 ] || fail "no title bar: the client area starts ${bar} pixels below the window's top"
-title=$(convert "$WORK/first.png" -crop "200x$bar+$((X + W / 2 - 100))+$Y" +repage \
-    -colorspace Gray -threshold 50% -negate -format '%@ %[fx:int(w*h*mean+0.5)]' info:)
-read -r glyphs dark <<<"$title"
-[ "${dark:-0}" -ge 40 ] && [ "${glyphs%%x*}" -ge 25 ] ||
+# The bar shows the caption in grey until the compositor makes the window active, and
+# the buttons too: the look waits for the dark caption.
+caption() {
+    local title
+    title=$(convert "$1" -crop "200x$bar+$((X + W / 2 - 100))+$Y" +repage \
+        -colorspace Gray -threshold 50% -negate -format '%@ %[fx:int(w*h*mean+0.5)]' info: 2>/dev/null)
+    read -r glyphs dark <<<"$title"
+    [ "${dark:-0}" -ge 40 ] && [ "${glyphs%%x*}" -ge 25 ]
+}
+active() { drawn && caption "$WORK/screen.png"; }
+if ! wait_for 30 active; then
+    caption "$WORK/first.png" || true
     fail "no caption in the title bar: $dark dark pixels in $glyphs ($WORK/first.png)"
+fi
+cp "$WORK/screen.png" "$WORK/first.png"
 # The close box: the dark cross in the bar's right end.
 close=$(convert "$WORK/first.png" -crop "30x$bar+$((X + W - 30))+$Y" +repage \
     -colorspace Gray -threshold 50% -negate -format '%@' info:)
