@@ -202,13 +202,10 @@ expect_pixel() {
 # and the face shows above the field and below it. An unpainted window, black all over,
 # has no face colour; one painted only in part misses a corner or the face.
 painted() {
-    local point want
-    for point in 0,12:$BLACK 599,12:$BLACK 0,375:$BLACK 599,375:$BLACK 5,5:$FACE 300,395:$FACE \
-        599,400:$FACE; do
-        want=${point#*:}
-        point=${point%:*}
-        [ "$(pixel "$1" "${point%,*}" "${point#*,}")" = "$want" ] || return 1
-    done
+    # One reading of the seven points: a screenshot is looked at often.
+    [ "$(convert "$1" -format '%[hex:p{0,12}] %[hex:p{599,12}] %[hex:p{0,375}] %[hex:p{599,375}]
+%[hex:p{5,5}] %[hex:p{300,395}] %[hex:p{599,400}]' info: 2>/dev/null | tr '\n' ' ')" = \
+        "${BLACK#\#} ${BLACK#\#} ${BLACK#\#} ${BLACK#\#} ${FACE#\#} ${FACE#\#} ${FACE#\#}" ]
 }
 
 # painted_shot NAME: waits for a screenshot of the painted window; prints the file.
