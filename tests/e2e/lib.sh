@@ -8,7 +8,9 @@
 # elsewhere (an installed one). E2E_KEEP=1 keeps the screenshots of a passing run too.
 #
 # Every wait is on a condition with a generous limit, never on a duration: the machines
-# running this are shared and slow.
+# running this are shared and slow. A window that is mapped but not yet painted is black
+# all over under Xvfb, so no wait or check takes a screenshot's word before it shows the
+# window painted (painted_shot).
 set -euo pipefail
 
 GAME=${1:?usage: $0 /path/to/worm [openbox|xfwm4]}
@@ -26,6 +28,8 @@ HEAD='#008080'
 BODY='#00C0C0'
 WALL='#008000'
 BLACK='#000000'
+# The window's face, Qt's own, round the field and below it.
+FACE='#EFEFEF'
 
 # The field: 30 by 18 cells of 20 pixels; the frame's box starts at y 12, a segment's
 # figure 14.5 pixels below its box top.
@@ -51,7 +55,8 @@ cleanup() {
     exit "$rc"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 require_tools() {
     local tool
@@ -136,6 +141,39 @@ outer_geometry() {
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
 }
 
+# wm_sync: the window manager has handled every request and event that reached it
+# before (at once without one). fluxbox lists the frame extents request but does not
+# answer it, so it is asked with a window's map instead.
+wm_sync() {
+    [ -n "$WM" ] || return 0
+    local how=()
+    [ "$WM" != fluxbox ] || how=(map)
+    xwin wmsync "${how[@]}" || fail "$WM did not answer"
+}
+
+# managed: the window manager has taken the game window in (ICCCM's WM_STATE, Normal).
+managed() { xprop -id "$WIN" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; }
+
+# settle WHAT: the manager and the game are done with each other: the manager has acted
+# on everything sent before, the game has handled what the manager sent it, and so on,
+# until a whole round of the two leaves the window's place, size, frame and state as
+# they were (a maximise and its undoing take a few rounds).
+window_facts() {
+    echo "$(outer_geometry "$WIN") $(frame_extents "$WIN") $(xprop -id "$WIN" _NET_WM_STATE 2>/dev/null)"
+}
+settle() {
+    local round before after
+    after=$(window_facts)
+    for round in $(seq 20); do
+        before=$after
+        wm_sync
+        xwin sync "$WIN" || fail "the game stopped answering after $1"
+        after=$(window_facts)
+        [ "$round" -lt 2 ] || [ "$before" != "$after" ] || return 0
+    done
+    fail "the window kept changing after $1: $after"
+}
+
 # key KEYSYM: one key press and release, then waits until the game has handled it.
 key() {
     xdotool key "$1"
@@ -158,6 +196,24 @@ expect_pixel() {
     local file=$1 x=$2 y=$3 want=$4 what=$5 got
     got=$(pixel "$file" "$x" "$y")
     [ "$got" = "$want" ] || fail "$what: pixel ($x,$y) is $got, expected $want ($file)"
+}
+
+# painted FILE: the window in FILE is painted: the field frame's four corners are black
+# and the face shows above the field and below it. An unpainted window, black all over,
+# has no face colour; one painted only in part misses a corner or the face.
+painted() {
+    # One reading of the seven points: a screenshot is looked at often.
+    [ "$(convert "$1" -format '%[hex:p{0,12}] %[hex:p{599,12}] %[hex:p{0,375}] %[hex:p{599,375}]
+%[hex:p{5,5}] %[hex:p{300,395}] %[hex:p{599,400}]' info: 2>/dev/null | tr '\n' ' ')" = \
+        "${BLACK#\#} ${BLACK#\#} ${BLACK#\#} ${BLACK#\#} ${FACE#\#} ${FACE#\#} ${FACE#\#}" ]
+}
+
+# painted_shot NAME: waits for a screenshot of the painted window; prints the file.
+PAINTED_FILE=
+shot_is_painted() { PAINTED_FILE=$(shot "$1") && painted "$PAINTED_FILE"; }
+painted_shot() {
+    wait_until 15 "the game window to be painted ($WORK/$1.png)" shot_is_painted "$1"
+    echo "$PAINTED_FILE"
 }
 
 # head_cell FILE: prints the head's cell as "column row", counted from 0, or nothing when
@@ -190,8 +246,10 @@ white_in_field() {
 HEAD_COL=
 HEAD_ROW=
 find_head() {
-    local cell
-    cell=$(head_cell "$(shot head)")
+    local cell file
+    file=$(shot head)
+    painted "$file" || return 1
+    cell=$(head_cell "$file")
     [ -n "$cell" ] || return 1
     HEAD_COL=${cell% *}
     HEAD_ROW=${cell#* }
@@ -226,26 +284,37 @@ wait_head_moves() {
 # The game's beat before its first wrap, in milliseconds.
 BEAT_MS=300
 
-# expect_stopped WHAT: two screenshots four beats apart show the same field. A game that
-# still ticks moves its head by a cell on every beat, so four beats leave no doubt, and
-# the pair never depends on how slowly the machine answers. A repaint still pending from
-# the last tick can spoil one pair, so a few are tried.
+# beats_pass N: N of the game's beats pass on the clock, the game answering all along
+# and once after: a game that still ticks has had its ticks' turn meanwhile. The length
+# is what is tested here, how long a running game needs to move, not a wait for a state.
+beats_pass() {
+    xwin beats "$WIN" $(($1 * BEAT_MS)) || fail "the game stopped answering while its beats passed"
+}
+
+# expect_stopped WHAT: two painted screenshots, four beats apart, show the same field. A
+# game that still ticks moves its head by a cell on every beat, so four beats leave no
+# doubt, and the pair never depends on how slowly the machine answers. A repaint still
+# pending from the last tick can spoil one pair, so a few are tried.
 expect_stopped() {
-    local attempt before after
+    local attempt before after file
     for attempt in 1 2 3 4; do
-        before=$(field_sum "$(shot "still-$attempt-a")")
-        sleep "$(awk -v ms=$((4 * BEAT_MS)) 'BEGIN {print ms / 1000}')"
-        after=$(field_sum "$(shot "still-$attempt-b")")
+        file=$(painted_shot "still-$attempt-a")
+        before=$(field_sum "$file")
+        beats_pass 4
+        file=$(painted_shot "still-$attempt-b")
+        after=$(field_sum "$file")
         [ "$before" = "$after" ] && return 0
     done
     fail "$1: the field kept changing"
 }
 
-# expect_moving WHAT: the field changes again.
+# expect_moving WHAT: the field of the painted window changes again.
 MOVING_FROM=
-field_changed() { [ "$(field_sum "$(shot moving-b)")" != "$MOVING_FROM" ]; }
+field_changed() { shot_is_painted moving-b && [ "$(field_sum "$PAINTED_FILE")" != "$MOVING_FROM" ]; }
 expect_moving() {
-    MOVING_FROM=$(field_sum "$(shot moving-a)")
+    local file
+    file=$(painted_shot moving-a)
+    MOVING_FROM=$(field_sum "$file")
     wait_until 15 "$1" field_changed
 }
 
@@ -273,13 +342,22 @@ start_game_paused_at_start() {
     fail "could not pause the game before its first tick in $attempt attempts"
 }
 
+# box_painted BOX: the message box BOX is painted, a light face (it maps black), and,
+# where a manager runs, framed by it: the box stands where it will stay.
+box_painted() {
+    import -window "$1" "$WORK/box.png" 2>/dev/null &&
+        [ "$(convert "$WORK/box.png" -colorspace Gray -format '%[fx:mean > 0.5]' info:)" = 1 ] &&
+        { [ -z "$WM" ] || [ "$WM" = i3 ] || xprop -id "$1" _NET_FRAME_EXTENTS | grep -q '='; }
+}
+
 # expect_crash_in_sight BOX: after Left on the first tick, the head stands on the body in
 # column 9, row 9, drawn above it. On the screen as a whole, the game-over box BOX
 # covers none of its square.
 expect_crash_in_sight() {
     local x y point
     xwin sync "$1" || fail "the game-over box does not answer"
-    sleep 0.3
+    wait_until 15 "the game-over box to be painted and placed" box_painted "$1"
+    painted_shot crashed >/dev/null
     read -r x y _ < <(client_geometry "$WIN")
     import -window root "$WORK/screen.png"
     for point in 186,200 194,200 186,208 194,208 190,204; do

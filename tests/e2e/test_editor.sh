@@ -23,8 +23,9 @@ expect_button() {
     count=$(button_pixels "$1")
     [ "$count" -gt 40 ] || fail "$2: the export button does not show ($count pixels of it, $1)"
 }
-# Drawn: the field frame's corners are black.
-drawn() { [ "$(pixel "$(shot first)" 0 12)" = "$BLACK" ] && [ "$(pixel "$WORK/first.png" 599 375)" = "$BLACK" ]; }
+# Drawn: the window painted, its face and the field frame there (an unpainted one is
+# black all over).
+drawn() { shot_is_painted first; }
 
 # Clicks that the editor maps to the middle of wall cell (row, column), by the client
 # area's size: rows share its height less 60 pixels, columns its width less 10, from 9 in.
@@ -44,8 +45,20 @@ expect_walls() {
             "$what: the wall on cell $cell"
     done
 }
-# Start-up over, without --edit: the export button gone, the walls on their cells.
-started() { [ "$(button_pixels "$(shot replay)")" -eq 0 ]; }
+# walls_painted NAME ROW,COLUMN...: a painted screenshot shows a wall on each cell and
+# none on the cell clicked twice (12,20).
+walls_painted() {
+    local name=$1 cell
+    shift
+    shot_is_painted "$name" || return 1
+    for cell in "$@"; do
+        [ "$(pixel "$PAINTED_FILE" $((${cell#*,} * CELL + 10)) $((${cell%,*} * CELL + 24)))" = "$WALL" ] ||
+            return 1
+    done
+    [ "$(pixel "$PAINTED_FILE" 410 264)" != "$WALL" ]
+}
+# Start-up over, without --edit: the window painted, the export button gone.
+started() { shot_is_painted replay && [ "$(button_pixels "$PAINTED_FILE")" -eq 0 ]; }
 
 WALLS=("0,0" "2,3" "5,25" "8,11" "10,11" "17,29")
 GAME_ARGS=(--edit)
@@ -56,7 +69,8 @@ expect_button "$WORK/first.png" "on the first screenshot"
 focus_game
 wait_until 15 "the worm to be drawn" find_head
 [ "$HEAD_COL,$HEAD_ROW" = 10,9 ] || fail "the worm is not at its start: head at $HEAD_COL,$HEAD_ROW"
-start=$(field_sum "$(shot start)")
+file=$(painted_shot start)
+start=$(field_sum "$file")
 
 log "Space pauses and resumes, and writes no map"
 key space
@@ -65,9 +79,13 @@ key space
 
 log "clicks add walls, a second click on a cell takes its wall away"
 for cell in "${WALLS[@]}" 12,20 12,20; do click_cell "${cell%,*}" "${cell#*,}"; done
-file=$(shot walls)
-expect_walls "$file" "after the clicks" "${WALLS[@]}"
-[ "$(pixel "$file" 410 264)" != "$WALL" ] || fail "the cell clicked twice still has its wall ($file)"
+# Handled is not yet painted: the repaint may come after the last answer to a ping.
+if ! wait_for 15 walls_painted walls "${WALLS[@]}"; then
+    file=$WORK/walls.png
+    expect_walls "$file" "after the clicks" "${WALLS[@]}"
+    [ "$(pixel "$file" 410 264)" != "$WALL" ] || fail "the cell clicked twice still has its wall ($file)"
+    fail "the walls after the clicks were never painted ($file)"
+fi
 [ ! -s "$GAME_OUT" ] || fail "something was printed before the export: $(cat "$GAME_OUT")"
 
 log "the export button prints the map as one line"
@@ -82,8 +100,9 @@ done
     fail "standard output holds $(wc -c <"$GAME_OUT") bytes, not the map line: $(cat "$GAME_OUT")"
 
 log "the editor stays open and the worm waits"
-sleep 5
-file=$(shot later)
+# How long the editor stays open is what is tested here: 5 s, the game answering all along.
+xwin beats "$WIN" 5000 || fail "the game stopped answering while the editor was open"
+file=$(painted_shot later)
 expect_button "$file" "5 s on"
 find_head || fail "no worm after 5 s ($file)"
 [ "$HEAD_COL,$HEAD_ROW" = 10,9 ] || fail "the worm moved before the game started: $HEAD_COL,$HEAD_ROW"
@@ -92,7 +111,7 @@ log "Return starts the game: the button goes, the worm moves"
 focus_game
 key Return
 wait_head_moves right
-file=$(shot playing)
+file=$(painted_shot playing)
 [ "$(button_pixels "$file")" -eq 0 ] || fail "the export button still shows in the game ($file)"
 [ "$(field_sum "$file")" != "$start" ] || fail "the field did not change"
 xdotool key Escape

@@ -18,17 +18,13 @@ owner=$(xprop -id "$box" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')
 expect_crash_in_sight "$box"
 
 # The fatal tick moved the worm once: the tail's cell at x 20 is empty now.
-game=$(shot game-over)
+game=$(painted_shot game-over)
 colour=$(pixel "$game" 30 204)
 [ "$colour" != "$BODY" ] || fail "the worm did not move on the fatal tick ($game)"
 
 # The box shows its text: once painted (it maps black), a light face with a line of dark
 # glyphs above the OK button, on a box wide enough for the message.
-painted() {
-    import -window "$box" "$WORK/box.png" &&
-        [ "$(convert "$WORK/box.png" -colorspace Gray -format '%[fx:mean > 0.5]' info:)" = 1 ]
-}
-wait_until 15 "the message box to be painted" painted
+wait_until 15 "the message box to be painted" box_painted "$box"
 width=$(convert "$WORK/box.png" -format '%w' info:)
 [ "$width" -gt 100 ] || fail "the message box is only $width pixels wide ($WORK/box.png)"
 read -r text dark < <(convert "$WORK/box.png" -gravity northwest -crop 100%x40%+0+0 +repage \

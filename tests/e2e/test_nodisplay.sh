@@ -7,20 +7,42 @@ GAME=$(realpath "${1:?usage: $0 /path/to/worm}")
 # shellcheck source=tests/support/xsession.sh
 source "$(dirname "$0")/../support/xsession.sh"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-nodisplay.XXXXXX")
-trap 'x_stop; rm -rf "$WORK"' EXIT
+DEAD_LOCK=
+trap 'x_stop; [ -z "$DEAD_LOCK" ] || rm -f "$DEAD_LOCK"; rm -rf "$WORK"' EXIT
+trap 'exit 130' INT TERM
+
+# A display that is surely dead: no socket, no lock and no abstract socket of that
+# number, and a lock of our own taken on it (as an X server takes one, with our pid), so
+# that no server started meanwhile, by a test beside this one, takes that number.
+dead_display() {
+    local n
+    for n in $(seq 300 400); do
+        [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ] || continue
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix && continue
+        # noclobber: taking the lock fails when another took it first.
+        if (set -C && printf '%10d\n' $$ >"/tmp/.X$n-lock") 2>/dev/null; then
+            DEAD_LOCK=/tmp/.X$n-lock
+            echo "$n"
+            return 0
+        fi
+    done
+    return 1
+}
 
 # A live X server, to show that a dead display named on the command line is the one
 # reported, not the live one in DISPLAY.
 x_start "$WORK" || fail "no X server"
 live=$DISPLAY
+dead=$(dead_display) || fail "no display number between 300 and 400 is free"
+DEAD_LOCK=/tmp/.X$dead-lock
 
-# The cases: what is set, the arguments, the line expected. Display 98 of a socket
-# folder where no server listens is dead; so is the Wayland socket "nosuch". Without a
-# runtime folder, libwayland's own complaint makes no second line.
+# The cases: what is set, the arguments, the line expected. The Wayland socket "nosuch"
+# in a folder of our own is dead. Without a runtime folder, libwayland's own complaint
+# makes no second line.
 cases=(
     "|no display variable|worm: cannot connect to a display (DISPLAY is not set)"
-    "DISPLAY=:98|dead DISPLAY|worm: cannot connect to a display (DISPLAY=:98)"
-    "DISPLAY=$live|dead -display :98|worm: cannot connect to a display (-display :98)"
+    "DISPLAY=:$dead|dead DISPLAY|worm: cannot connect to a display (DISPLAY=:$dead)"
+    "DISPLAY=$live|dead -display :$dead|worm: cannot connect to a display (-display :$dead)"
     "WAYLAND_DISPLAY=nosuch|dead WAYLAND_DISPLAY|worm: cannot connect to a display (WAYLAND_DISPLAY=nosuch; DISPLAY is not set)"
     "WAYLAND_DISPLAY=nosuch QT_QPA_PLATFORM=wayland|dead WAYLAND_DISPLAY, Wayland asked for|worm: cannot connect to a display (WAYLAND_DISPLAY=nosuch)"
     "WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR= QT_QPA_PLATFORM=wayland|no runtime folder, Wayland asked for|worm: cannot connect to a display (WAYLAND_DISPLAY=wayland-0, XDG_RUNTIME_DIR is not set)"
@@ -30,7 +52,7 @@ for case in "${cases[@]}"; do
     IFS='|' read -r vars what want <<<"$case"
     args=()
     case "$what" in
-    *"-display :98") args=(-display :98) ;;
+    *"-display :$dead") args=(-display ":$dead") ;;
     *"-platform nosuch") args=(-platform nosuch) ;;
     esac
     code=0

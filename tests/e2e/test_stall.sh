@@ -13,7 +13,9 @@ source "$(dirname "$0")/lib.sh"
 e2e_init
 start_game
 focus_game
-wait_until 15 "the worm to be drawn" find_head
+# Running: the first level's load is over once the head moves (a loaded machine can
+# take seconds over it).
+wait_head_moves right 30
 
 now() { date +%s.%N; }
 # most_ticks SECONDS: the most ticks a running game fits into SECONDS.
@@ -31,17 +33,19 @@ look() {
     SHOT_END=$(now)
 }
 
-# watch SECONDS: follows the head for SECONDS, a screenshot at a time, and sets MOVED to
-# the cells it went right (each step well under half the field, so no wrap is missed).
+# watch CELLS SECONDS: follows the head, a screenshot at a time, until it has gone CELLS
+# cells right or SECONDS have passed, and sets MOVED to the cells it went (each step well
+# under half the field, so no wrap is missed). A game that runs meets it at its own pace,
+# however slowly the screenshots come on a loaded machine.
 MOVED=0
 watch() {
-    local end=$((SECONDS + $1)) col
+    local end=$((SECONDS + $2)) col
     look
     [ "$HEAD_ROW" -eq 9 ] || fail "the head left its row: row $HEAD_ROW"
     col=$HEAD_COL
     WATCH_START=$SHOT_START
     MOVED=0
-    while [ "$SECONDS" -lt "$end" ]; do
+    while [ "$MOVED" -lt "$1" ] && [ "$SECONDS" -lt "$end" ]; do
         look
         [ "$HEAD_ROW" -eq 9 ] || fail "the head left its row: row $HEAD_ROW"
         MOVED=$((MOVED + $(cells_right "$col" "$HEAD_COL")))
@@ -50,15 +54,17 @@ watch() {
     WATCH_END=$SHOT_END
 }
 
-# runs_at_interval WHEN: over about three seconds the head moves on, by no more cells
-# than the ticks that fit in the time.
+# runs_at_interval WHEN: the head moves on, ten cells within half a minute, by no more
+# cells than the ticks that fit in the time, and the one whose move the first screenshot
+# may have missed being painted.
 runs_at_interval() {
     local span
-    watch 3
+    watch 10 30
     span=$(since "$WATCH_START" "$WATCH_END")
     log "the head went $MOVED cells in $span s"
-    [ "$MOVED" -ge 3 ] || fail "the game hardly moved $1: $MOVED cells in $span s"
-    [ "$MOVED" -le "$(most_ticks "$span")" ] || fail "more cells than ticks $1: $MOVED in $span s"
+    [ "$MOVED" -ge 10 ] || fail "the game hardly moved $1: $MOVED cells in $span s"
+    [ "$MOVED" -le $(($(most_ticks "$span") + 1)) ] ||
+        fail "more cells than ticks $1: $MOVED in $span s"
 }
 
 log "running: the head moves at its interval"
@@ -70,6 +76,7 @@ before=$HEAD_COL
 seen_before=$SHOT_START
 kill -STOP "$GAME_PID"
 stopped=$(now)
+# The stall's length is what is tested: long enough for some 16 missed ticks.
 sleep 5
 kill -CONT "$GAME_PID"
 continued=$(now)

@@ -17,7 +17,7 @@ key space
 expect_stopped "after Space"
 # The export button was focused while the first level loaded and is hidden now: Space
 # must not click it and bring up the export text box.
-white=$(white_in_field "$(shot paused)")
+white=$(white_in_field "$(painted_shot paused)")
 [ "$white" -lt 1000 ] || fail "Space brought up the export text box ($white white pixels in the field)"
 key space
 expect_moving "the worm to move again after a second Space"

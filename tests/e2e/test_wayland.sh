@@ -27,6 +27,8 @@ cleanup() {
     exit "$rc"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 for tool in "$COMPOSITOR" Xvfb xdotool import convert compare; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
@@ -65,8 +67,51 @@ drawn() {
 start_game() {
     env -u DISPLAY QT_QPA_PLATFORM=wayland "$GAME" >"$WORK/game.log" 2>&1 &
     GAME_PID=$!
-    wait_until 30 "the game to draw its worm" drawn
+    wait_until 60 "the game to draw its worm" drawn
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early: $(cat "$WORK/game.log")"
+}
+
+# field FILE OUT: the window's client area from the field's frame down into OUT. The
+# title bar redraws itself as the window becomes active, and its buttons' hover shading
+# reaches a few rows below it: all that stays above the frame.
+field() { convert "$1" -crop "${W}x$((H - bar - 12))+$X+$((Y + bar + 12))" +repage "$2"; }
+
+# The game painted a new frame since the field in $WORK/seen.png: a worm that runs moves.
+new_frame() {
+    drawn || return 1
+    field "$WORK/screen.png" "$WORK/now.png"
+    [ "$(compare -metric AE "$WORK/seen.png" "$WORK/now.png" null: 2>&1)" != 0 ]
+}
+# frames_drawn N WHAT: the running game painted N new frames, each a worm's move, so it
+# has handled whatever the compositor sent it before (a maximise, a resize) and drawn
+# at the size it chose since.
+frames_drawn() {
+    drawn || fail "the game window is not on the screen before $2"
+    for _ in $(seq "$1"); do
+        field "$WORK/screen.png" "$WORK/seen.png"
+        wait_until 15 "the game to draw a new frame after $2" new_frame
+    done
+}
+
+# bar_changed: the title bar differs from the one in $WORK/bar.png.
+bar_changed() {
+    drawn || return 1
+    convert "$WORK/screen.png" -crop "${W}x$bar+$X+$Y" +repage "$WORK/bar-now.png"
+    [ "$(compare -metric AE "$WORK/bar.png" "$WORK/bar-now.png" null: 2>&1)" != 0 ]
+}
+# answers_after BEATS: the paused game's clock runs on for BEATS beats of 300 ms, and
+# then the game answers: the pointer moves onto the maximise button, and Qt, which
+# paints the title bar in the game's own thread, shades it. A game that still ticked
+# has had its ticks' turn meanwhile. The length is what is tested, how long a running
+# game needs to move, not a wait for a state.
+answers_after() {
+    local first last
+    sleep "$(awk -v ms=$(($1 * 300)) 'BEGIN {print ms / 1000}')"
+    drawn || fail "the game window left the screen"
+    convert "$WORK/screen.png" -crop "${W}x$bar+$X+$Y" +repage "$WORK/bar.png"
+    read -r first last <<<"${drawn_buttons[1]}"
+    xdotool mousemove $((X + (first + last) / 2)) "$cy"
+    wait_until 15 "the title bar to answer the pointer" bar_changed
 }
 
 expect_exit_code_0() { # WHAT
@@ -93,11 +138,21 @@ frame=$(convert "$WORK/first.png" -crop "2x$H+$((X + W * 3 / 4))+$Y" +repage -co
 [[ "$frame" =~ ^[0-9]+x[0-9]+\+[0-9]+\+([0-9]+)$ ]] || fail "no field frame in the window ($WORK/first.png)"
 bar=$((BASH_REMATCH[1] - 12))
 [ "$bar" -ge 15 ] || fail "no title bar: the client area starts ${bar} pixels below the window's top"
-title=$(convert "$WORK/first.png" -crop "200x$bar+$((X + W / 2 - 100))+$Y" +repage \
-    -colorspace Gray -threshold 50% -negate -format '%@ %[fx:int(w*h*mean+0.5)]' info:)
-read -r glyphs dark <<<"$title"
-[ "${dark:-0}" -ge 40 ] && [ "${glyphs%%x*}" -ge 25 ] ||
+# The bar shows the caption in grey until the compositor makes the window active, and
+# the buttons too: the look waits for the dark caption.
+caption() {
+    local title
+    title=$(convert "$1" -crop "200x$bar+$((X + W / 2 - 100))+$Y" +repage \
+        -colorspace Gray -threshold 50% -negate -format '%@ %[fx:int(w*h*mean+0.5)]' info: 2>/dev/null)
+    read -r glyphs dark <<<"$title"
+    [ "${dark:-0}" -ge 40 ] && [ "${glyphs%%x*}" -ge 25 ]
+}
+active() { drawn && caption "$WORK/screen.png"; }
+if ! wait_for 30 active; then
+    caption "$WORK/first.png" || true
     fail "no caption in the title bar: $dark dark pixels in $glyphs ($WORK/first.png)"
+fi
+cp "$WORK/screen.png" "$WORK/first.png"
 # The close box: the dark cross in the bar's right end.
 close=$(convert "$WORK/first.png" -crop "30x$bar+$((X + W - 30))+$Y" +repage \
     -colorspace Gray -threshold 50% -negate -format '%@' info:)
@@ -119,17 +174,20 @@ buttons() {
 }
 mapfile -t drawn_buttons < <(buttons "$WORK/first.png")
 echo "$COMPOSITOR: Qt's title bar draws ${#drawn_buttons[@]} buttons at ${drawn_buttons[*]}"
-# Qt 6.4 draws minimise, maximise and close whatever the window asks: press the maximise
-# button where one is drawn, and the game runs on at its size.
-if [ "${#drawn_buttons[@]}" -ge 3 ]; then
-    read -r first last <<<"${drawn_buttons[${#drawn_buttons[@]} - 2]}"
+# Qt 6.4 draws minimise, maximise and close whatever the window asks: each is pressed
+# below, so a bar with fewer is a fault, not a case to pass over.
+[ "${#drawn_buttons[@]}" -eq 3 ] ||
+    fail "Qt's title bar draws ${#drawn_buttons[@]} buttons, not minimise, maximise and close ($WORK/first.png)"
+# The maximise button: the game runs on at its size.
+{
+    read -r first last <<<"${drawn_buttons[1]}"
     echo "a click on the maximise button at $((X + (first + last) / 2)),$cy"
     xdotool mousemove $((X + (first + last) / 2)) "$cy" click 1
-    sleep 1
-    kill -0 "$GAME_PID" 2>/dev/null ||
-        fail "the maximise button ended the game: $(cat "$WORK/game.log")"
     size_back() { drawn && [ "$W" -eq "${size%x*}" ] && [ "$H" -eq "${size#*x}" ]; }
     size=${W}x$H
+    frames_drawn 2 "the maximise button"
+    kill -0 "$GAME_PID" 2>/dev/null ||
+        fail "the maximise button ended the game: $(cat "$WORK/game.log")"
     wait_until 15 "the window to be ${size} again after the maximise button" size_back
     cp "$WORK/screen.png" "$WORK/maximised.png"
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after the maximise button"
@@ -141,18 +199,19 @@ if [ "${#drawn_buttons[@]}" -ge 3 ]; then
     xdotool mousemove $((X + W - 2)) $((Y + H - 2)) mousedown 1
     for _ in $(seq 15); do
         xdotool mousemove_relative -- 5 5
+        # A drag at a hand's pace is what is tested.
         sleep 0.03
     done
     xdotool mouseup 1
-    sleep 1
+    frames_drawn 2 "the drag"
     wait_until 15 "the window to be ${size} after a drag of its corner" size_back
     cp "$WORK/screen.png" "$WORK/dragged.png"
     cx=$((cx + X - X0)) cy=$((cy + Y - Y0)) X0=$X Y0=$Y
-fi
+}
 
 # Minimise: the compositor never reports it, but the request is the game's own, and it
 # pauses on it; restored, it stays paused until a key.
-if [ "${#drawn_buttons[@]}" -ge 2 ]; then
+{
     read -r first last <<<"${drawn_buttons[0]}"
     echo "a click on the minimise button at $((X + (first + last) / 2)),$cy"
     xdotool mousemove $((X + (first + last) / 2)) "$cy" click 1
@@ -167,23 +226,18 @@ if [ "${#drawn_buttons[@]}" -ge 2 ]; then
     xdotool keydown "$switcher" key Tab keyup "$switcher"
     wait_until 15 "the window to be restored by the window switcher" drawn
     cp "$WORK/screen.png" "$WORK/restored.png"
-    sleep 1.5
+    # Still: the field the same after four beats and an answer from the game.
+    answers_after 4
     drawn || fail "the window left the screen again"
-    # The client area from the field's frame down: the title bar redraws itself as the
-    # window becomes active, and its buttons' hover shading reaches a few rows below it.
-    client() { convert "$1" -crop "${W}x$((H - bar - 8))+$X+$((Y + bar + 8))" +repage "$2"; }
-    client "$WORK/restored.png" "$WORK/before.png"
-    client "$WORK/screen.png" "$WORK/after.png"
+    field "$WORK/restored.png" "$WORK/before.png"
+    field "$WORK/screen.png" "$WORK/after.png"
     still=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1) || true
     [ "$still" = 0 ] || fail "the game ran on after a minimise and restore ($still pixels moved)"
     xdotool key Right
-    sleep 1.5
-    drawn || fail "the window left the screen after a key"
-    client "$WORK/screen.png" "$WORK/after.png"
-    moved=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1) || true
-    [ "$moved" != 0 ] || fail "the game stayed paused after a key"
+    cp "$WORK/before.png" "$WORK/seen.png"
+    wait_until 15 "the game to run again after a key" new_frame
     cx=$((cx + X - X0)) cy=$((cy + Y - Y0))
-fi
+}
 
 echo "a click on the close box at $cx,$cy"
 xdotool mousemove "$cx" "$cy" click 1

@@ -31,8 +31,8 @@ starts=1
 log "$starts starts: each window opens on the screen"
 for attempt in $(seq "$starts"); do
     start_game
-    xwin sync "$WIN" || fail "start $attempt: the game stopped answering"
-    sleep 0.3
+    wait_until 15 "start $attempt: $WM to take the window in" managed
+    settle "start $attempt"
     on_screen || fail "start $attempt: the window opened off the screen"
     kill "$GAME_PID"
     wait "$GAME_PID" 2>/dev/null || true
@@ -40,7 +40,9 @@ for attempt in $(seq "$starts"); do
 done
 
 start_game
-first=$(shot first)
+wait_until 15 "$WM to take the window in" managed
+settle "the start"
+first=$(painted_shot first)
 read -r width height < <(convert "$first" -format '%w %h\n' info:)
 log "$WM: the first screenshot shows a client area of ${width}x$height"
 [ "$width" -ge 600 ] && [ "$height" -ge 409 ] ||
@@ -68,16 +70,9 @@ expect_size() {
         fail "after $what the window is still in an enlarged state: $state"
     fi
 }
-# A window manager acts on requests in its own time: give it a moment, then wait until
-# the game has handled whatever reached it.
-settle() {
-    sleep 0.5
-    xwin sync "$WIN" || fail "the game stopped answering after $1"
-}
-
 focus_game
 wait_until 15 "the worm to be drawn" find_head
-file=$(shot drawn)
+file=$(painted_shot drawn)
 # The frame's right and bottom edges lie inside the client area: x 599 and y 375.
 for point in 599,12 599,200 599,375 300,375 0,375; do
     expect_pixel "$file" "${point%,*}" "${point#*,}" "$BLACK" "field frame"
@@ -89,9 +84,11 @@ read -r x y w h < <(client_geometry "$WIN")
 xdotool mousemove $((x + w)) $((y + h)) mousedown 1
 for _ in $(seq 30); do
     xdotool mousemove_relative -- 3 3
+    # A drag at a hand's pace, about a frame a step, is what is tested.
     sleep 0.016
 done
-sleep 0.5
+# The manager has followed every step before the button comes up.
+wm_sync
 xdotool mouseup 1
 settle "the drag"
 expect_size "a slow drag of the border"
@@ -128,6 +125,9 @@ log "minimise pauses; restore keeps the size and the pause until a key"
 focus_game
 xdotool windowminimize "$WIN"
 wait_until 15 "the window to be minimised" eval '! xwininfo -id "$WIN" | grep -q IsViewable'
+# The game has seen itself minimised before the restore: a restore that came first
+# would leave it nothing to see.
+xwin sync "$WIN" || fail "the game stopped answering while minimised"
 wmctrl -i -a "$WIN"
 wait_until 15 "the window to be restored" eval 'xwininfo -id "$WIN" | grep -q IsViewable'
 settle "the restore"
@@ -177,7 +177,7 @@ press() {
         log "a click on $WM's $role button at ${found[$i]}"
         # shellcheck disable=SC2086  # "x y"
         xdotool mousemove ${found[$i]} click 1
-        sleep 0.5
+        wm_sync
         import -window root "$WORK/after-$role.png"
         return 0
     done
@@ -201,6 +201,7 @@ else
     fi
     press minimise
     wait_until 15 "the window to be minimised" eval '! xwininfo -id "$WIN" | grep -q IsViewable'
+    xwin sync "$WIN" || fail "the game stopped answering while minimised"
     wmctrl -i -a "$WIN"
     wait_until 15 "the window to be restored" eval 'xwininfo -id "$WIN" | grep -q IsViewable'
     settle "the restore after the minimise button"

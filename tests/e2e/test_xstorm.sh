@@ -52,7 +52,7 @@ for ((SEED = FIRST_SEED; SEED < FIRST_SEED + ROUNDS; SEED++)); do
     start_game
     code=0
     outcome=$("$XSTORM" "$WIN" "$SEED" "$ACTIONS" 2>"$WORK/xstorm.log") || code=$?
-    [ "$code" -ne 3 ] || fail "the game hung: no answer to a ping within a second"
+    [ "$code" -ne 3 ] || fail "the game hung: no answer to a ping within ten seconds"
     [ "$code" -eq 0 ] || fail "the storm client failed with exit code $code"
     read -r _ kind rest <<<"$outcome"
     case "$kind" in

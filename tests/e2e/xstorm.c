@@ -19,8 +19,9 @@
  *   outcome alive TITLE      the game runs on, its window titled TITLE
  *   outcome box ID           the game-over box ID is up
  *   outcome gone             the game closed its window
- * Exits 0; 3 when the game did not answer a ping within a second although its
- * window was still up (a hang), with the last actions; 2 on a usage error.
+ * Exits 0; 3 when the game did not answer a ping within PING_ALLOWANCE
+ * seconds although its window was still up (a hang), with the last actions; 2
+ * on a usage error.
  * XSTORM_TRACE=1 prints every action. */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xatom.h>
@@ -185,8 +186,13 @@ static int geometry(Window w, int *x, int *y, int *width, int *height) {
 
 /* ---- the ping ---- */
 
-/* Sends a ping and waits up to a second for the answer, which a client sends
- * to the root from its event loop. 1 answered, 0 not. */
+/* A hung game never answers, so the allowance only has to outlast the slowest
+ * honest answer: an AddressSanitizer build on a loaded machine has taken more
+ * than a second, so ten is far past that and still ends a hang quickly. */
+#define PING_ALLOWANCE 10.0
+
+/* Sends a ping and waits up to PING_ALLOWANCE seconds for the answer, which a
+ * client sends to the root from its event loop. 1 answered, 0 not. */
 static int ping(void) {
     static long stamp = 0x40000000;
     XEvent event;
@@ -202,7 +208,7 @@ static int ping(void) {
                 return 1;
             }
         }
-        const double left = start + 1.0 - now();
+        const double left = start + PING_ALLOWANCE - now();
         if (left <= 0) return 0;
         struct pollfd p = {ConnectionNumber(display), POLLIN, 0};
         poll(&p, 1, (int)(left * 1000) + 1);
@@ -571,9 +577,9 @@ int main(int argc, char *argv[]) {
             box_actions, pings, slowest_ping * 1000);
     if (hung) {
         fprintf(stderr,
-                "xstorm: seed %llu: the game did not answer a ping within a second after "
+                "xstorm: seed %llu: the game did not answer a ping within %.0f s after "
                 "action %ld; the last actions:\n",
-                seed, actions + 1);
+                seed, PING_ALLOWANCE, actions + 1);
         for (int i = 0; i < 8; i++) {
             const char *line = recent[(recent_next + i) % 8];
             if (line[0] != 0) fprintf(stderr, "    %s\n", line);

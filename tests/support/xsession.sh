@@ -6,9 +6,9 @@
 #                                 openbox, xfwm4, i3 or fluxbox;
 #                                 returns 1 (saying why) if either does not come up
 #   x_weston DIR                  after x_start: a weston Wayland compositor in a window
-#                                 of that X server (pixman, no GPU), its socket "wl" in
-#                                 DIR, which becomes XDG_RUNTIME_DIR; exports
-#                                 WAYLAND_DISPLAY; xdotool and import reach its window
+#                                 of that X server (pixman, no GPU), its socket in DIR,
+#                                 which becomes XDG_RUNTIME_DIR; exports WAYLAND_DISPLAY
+#                                 (a name of its own); xdotool and import reach its window
 #   x_mutter DIR                  the same with GNOME's compositor, Mutter, nested
 #   x_kwin DIR                    the same with KDE's compositor, kwin_wayland, nested
 #   x_stop                        ends them all; safe to call twice or before x_start
@@ -17,21 +17,74 @@
 #                                 without Xlib)
 #
 # Sets X_XVFB_PID, X_WM_PID and X_WESTON_PID (Mutter's too). Waits on conditions, never on durations.
+#
+# Nothing is shared with the host or with a test running beside: Xvfb picks its own
+# display, each compositor's socket has a name of its own, and the managers and
+# compositors run with a private HOME and XDG folders in DIR, so no one's settings
+# reach them. Each runs in a process group of its own (with its session bus and
+# helpers), which x_stop ends whole; a guard ends them too when the shell that
+# started them dies without its cleanup (killed outright, say by a test timeout).
 # shellcheck source=tests/support/check.sh
 source "$(dirname "${BASH_SOURCE[0]}")/check.sh"
 X_XVFB_PID=
 X_WM_PID=
 X_WESTON_PID=
+X_GUARD_PID=
+X_GROUPS=
 
 # A window manager is in charge once it names its check window on the root.
 x_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# x_spawn VAR DIR LOG COMMAND...: starts COMMAND as the leader of a new process group,
+# in the private HOME and XDG folders of DIR, and sets VAR to its pid.
+x_spawn() {
+    local var=$1 dir=$2 log=$3
+    shift 3
+    mkdir -p "$dir/home/.config" "$dir/home/.cache" "$dir/home/.local/share"
+    # A background child of a script is no group leader, so setsid makes it one
+    # without a fork: the pid is the group's.
+    HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_CACHE_HOME=$dir/home/.cache \
+        XDG_DATA_HOME=$dir/home/.local/share XDG_CONFIG_DIRS=/etc/xdg \
+        setsid "$@" >"$log" 2>&1 </dev/null &
+    printf -v "$var" %s "$!"
+    X_GROUPS="$X_GROUPS $!"
+    echo "$X_GROUPS" >"$dir/.x-groups"
+    x_guard "$dir"
+}
+
+# x_guard DIR: once, a watcher that ends the groups listed in DIR when this shell is gone.
+x_guard() {
+    [ -z "$X_GUARD_PID" ] || return 0
+    local shell=$$
+    (
+        trap '' INT
+        tail --pid="$shell" -f /dev/null 2>/dev/null
+        read -r -a groups <"$1/.x-groups" || true
+        for group in "${groups[@]}"; do kill -TERM -- "-$group"; done
+    ) >/dev/null 2>&1 </dev/null &
+    X_GUARD_PID=$!
+}
+
+# x_gone PID: the process has ended (a zombie waiting to be reaped counts as ended).
+x_gone() { ! kill -0 "$1" 2>/dev/null || [ "$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+
+# x_end_group PID: ends the process group PID leads, and reaps its leader. A member that
+# ignores the request, or hangs on it (fluxbox once did), is killed after ten seconds.
+x_end_group() {
+    [ -n "$1" ] || return 0
+    kill -TERM -- "-$1" 2>/dev/null || true
+    wait_for 10 x_gone "$1" || true
+    kill -KILL -- "-$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
 x_start() {
     local dir=$1 wm=${2:-}
     # Xvfb picks a free display and writes its number once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-        3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-    X_XVFB_PID=$!
+    exec 3>"$dir/display"
+    x_spawn X_XVFB_PID "$dir" "$dir/xvfb.log" Xvfb -displayfd 3 -screen 0 1024x768x24 \
+        -nolisten tcp -noreset
+    exec 3>&-
     if ! wait_for 30 grep -q '^[0-9]' "$dir/display"; then
         echo "Xvfb did not start (log: $dir/xvfb.log)" >&2
         return 1
@@ -41,41 +94,47 @@ x_start() {
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     case "$wm" in
     "") return 0 ;;
-    openbox) openbox --sm-disable >"$dir/wm.log" 2>&1 & ;;
+    openbox) x_spawn X_WM_PID "$dir" "$dir/wm.log" openbox --sm-disable ;;
     # xfwm4 reads its settings over D-Bus, so it gets a session bus of its own.
-    xfwm4) dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$dir/wm.log" 2>&1 & ;;
+    xfwm4)
+        x_spawn X_WM_PID "$dir" "$dir/wm.log" dbus-run-session -- \
+            xfwm4 --compositor=off --sm-client-disable
+        ;;
     # i3 with no bar: it floats the game's fixed-size window. Without the header
     # line it would convert the file through a slow script first.
     i3)
         printf '# i3 config file (v4)\nfont pango:DejaVu Sans 9\n' >"$dir/i3.config"
-        i3 -c "$dir/i3.config" >"$dir/wm.log" 2>&1 &
+        x_spawn X_WM_PID "$dir" "$dir/wm.log" i3 -c "$dir/i3.config"
         ;;
-    # fluxbox writes its settings into HOME on first start: a private one.
-    fluxbox) HOME=$dir fluxbox -no-slit -no-toolbar >"$dir/wm.log" 2>&1 & ;;
+    # fluxbox writes its settings into HOME on first start: the private one.
+    fluxbox) x_spawn X_WM_PID "$dir" "$dir/wm.log" fluxbox -no-slit -no-toolbar ;;
     *)
         echo "unknown window manager $wm" >&2
         return 1
         ;;
     esac
-    X_WM_PID=$!
     if ! wait_for 30 x_wm_running; then
         echo "$wm did not start (log: $dir/wm.log)" >&2
         return 1
     fi
 }
 
+# x_socket_name DIR: a Wayland socket name no other session uses, from DIR's unique name.
+x_socket_name() { echo "wayland-worm-$(basename "$1")"; }
+
 x_weston() {
     local dir=$1
     export XDG_RUNTIME_DIR=$dir
     chmod 700 "$dir"
-    weston --backend=x11-backend.so --use-pixman --socket=wl --width=1024 --height=768 \
-        --idle-time=0 >"$dir/weston.log" 2>&1 &
-    X_WESTON_PID=$!
-    if ! wait_for 30 test -S "$dir/wl"; then
+    local socket
+    socket=$(x_socket_name "$dir")
+    x_spawn X_WESTON_PID "$dir" "$dir/weston.log" weston --backend=x11-backend.so --use-pixman \
+        --socket="$socket" --width=1024 --height=768 --idle-time=0
+    if ! wait_for 30 test -S "$dir/$socket"; then
         echo "weston did not start (log: $dir/weston.log)" >&2
         return 1
     fi
-    export WAYLAND_DISPLAY=wl
+    export WAYLAND_DISPLAY=$socket
 }
 
 x_mutter() {
@@ -83,14 +142,15 @@ x_mutter() {
     export XDG_RUNTIME_DIR=$dir
     chmod 700 "$dir"
     # Without --no-x11 it would look for Xwayland; its session bus is its own.
-    dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display=wl \
-        >"$dir/mutter.log" 2>&1 &
-    X_WESTON_PID=$!
-    if ! wait_for 30 test -S "$dir/wl"; then
+    local socket
+    socket=$(x_socket_name "$dir")
+    x_spawn X_WESTON_PID "$dir" "$dir/mutter.log" dbus-run-session -- mutter --nested --wayland \
+        --no-x11 --wayland-display="$socket"
+    if ! wait_for 30 test -S "$dir/$socket"; then
         echo "mutter did not start (log: $dir/mutter.log)" >&2
         return 1
     fi
-    export WAYLAND_DISPLAY=wl
+    export WAYLAND_DISPLAY=$socket
 }
 
 # KDE's compositor, nested the same way. The packaged binary carries a file capability
@@ -101,18 +161,20 @@ x_kwin() {
     export XDG_RUNTIME_DIR=$dir
     chmod 700 "$dir"
     cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
-    # KWin outlives both its session bus and its X server: its own id, to end it by.
+    local socket
+    socket=$(x_socket_name "$dir")
+    # KWin may outlive its session bus and X server: its own id too, to end it by.
     # shellcheck disable=SC2016  # expanded by the inner shell
-    KWIN_COMPOSE=Q LIBGL_ALWAYS_SOFTWARE=1 dbus-run-session -- sh -c 'echo $$ >"$0/kwin.pid"
-        exec "$0/kwin_wayland" --x11-display "$DISPLAY" --socket wl --no-lockscreen \
-            --width 1024 --height 768' "$dir" >"$dir/kwin.log" 2>&1 &
-    X_WESTON_PID=$!
+    KWIN_COMPOSE=Q LIBGL_ALWAYS_SOFTWARE=1 x_spawn X_WESTON_PID "$dir" "$dir/kwin.log" \
+        dbus-run-session -- sh -c 'echo $$ >"$0/kwin.pid"
+        exec "$0/kwin_wayland" --x11-display "$DISPLAY" --socket "$1" --no-lockscreen \
+            --width 1024 --height 768' "$dir" "$socket"
     wait_for 30 test -s "$dir/kwin.pid" && X_KWIN_PID=$(cat "$dir/kwin.pid")
-    if ! wait_for 30 test -S "$dir/wl"; then
+    if ! wait_for 30 test -S "$dir/$socket"; then
         echo "kwin_wayland did not start (log: $dir/kwin.log)" >&2
         return 1
     fi
-    export WAYLAND_DISPLAY=wl
+    export WAYLAND_DISPLAY=$socket
 }
 
 x_stop() {
@@ -120,21 +182,17 @@ x_stop() {
         kill "$X_KWIN_PID" 2>/dev/null || true
         X_KWIN_PID=
     fi
-    if [ -n "$X_WESTON_PID" ]; then
-        kill "$X_WESTON_PID" 2>/dev/null || true
-        wait "$X_WESTON_PID" 2>/dev/null || true
-        X_WESTON_PID=
-    fi
-    if [ -n "$X_WM_PID" ]; then
-        pkill -P "$X_WM_PID" 2>/dev/null || true
-        kill "$X_WM_PID" 2>/dev/null || true
-        wait "$X_WM_PID" 2>/dev/null || true
-        X_WM_PID=
-    fi
-    if [ -n "$X_XVFB_PID" ]; then
-        kill "$X_XVFB_PID" 2>/dev/null || true
-        wait "$X_XVFB_PID" 2>/dev/null || true
-        X_XVFB_PID=
+    x_end_group "$X_WESTON_PID"
+    X_WESTON_PID=
+    x_end_group "$X_WM_PID"
+    X_WM_PID=
+    x_end_group "$X_XVFB_PID"
+    X_XVFB_PID=
+    X_GROUPS=
+    if [ -n "$X_GUARD_PID" ]; then
+        kill "$X_GUARD_PID" 2>/dev/null || true
+        wait "$X_GUARD_PID" 2>/dev/null || true
+        X_GUARD_PID=
     fi
 }
 
