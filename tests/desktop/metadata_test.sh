@@ -95,4 +95,22 @@ readme_codes=$(sed -n '/^## Exit status/,/^## [^E]/s/^| \([0-9]\) |.*/\1/p' "$sr
 [ "$readme_codes" = "$help_codes" ] ||
   fail "the README lists the exit codes \"$readme_codes\", --help \"$help_codes\""
 
-echo "version $program everywhere; command line, metadata and manual page in order"
+# One licence, said four times: LICENSE, the REUSE copy in LICENSES/, and
+# debian/copyright, with the holder that .reuse/dep5 names too.
+words() { tr -s '[:space:]' ' ' | sed 's/^ //; s/ $//'; }
+body_after_copyright() { sed '1,/^Copyright/d' "$1" | words; }
+licence=$(body_after_copyright "$src/LICENSE")
+[ -n "$licence" ] || fail "LICENSE holds no licence text"
+[ "$(body_after_copyright "$src/LICENSES/MIT.txt")" = "$licence" ] ||
+  fail "LICENSES/MIT.txt and LICENSE differ"
+# debian/copyright's stand-alone MIT paragraph, unfolded: " ." is an empty line.
+packaged=$(awk '/^License: MIT$/ {on = 1; next} on && /^ / {print} on && !/^ / {on = 0}' \
+  "$src/debian/copyright" | sed 's/^ \.$//' | words)
+[ "$packaged" = "$licence" ] || fail "debian/copyright's MIT text and LICENSE differ"
+holder=$(sed -n 's/^Copyright (c) //p' "$src/LICENSE")
+for file in debian/copyright .reuse/dep5; do
+  [ "$(sed -n 's/^Copyright: //p' "$src/$file")" = "$holder" ] ||
+    fail "$file does not name the holder that LICENSE names: $holder"
+done
+
+echo "version $program everywhere; command line, metadata, manual page and licence in order"

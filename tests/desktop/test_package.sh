@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The Debian package from end to end on this machine: it builds from a clean
-# copy of the tree, lintian passes it, apt installs it, the files land in the
-# standard places, the package's own tests (debian/tests: versions,
-# validators, the program playing) pass against it, and apt-get remove leaves
-# none of them behind.
+# copy of the tree, lintian passes it at every level, the source package it
+# ships passes reuse lint, piuparts installs, removes and purges it in a clean
+# chroot, apt installs it beside bsdgames (whose worm is another game), the
+# files land in the standard places, the package's own tests (debian/tests:
+# versions, validators, the program playing) pass against it, and apt-get
+# remove leaves none of them behind.
 # It installs and removes the package for real, so it runs only as root or
-# with passwordless sudo, and it never touches a worm package installed before.
+# with passwordless sudo, and it never touches a worm package installed before
+# (nor a bsdgames: one that it installs itself it removes again).
 #   test_package.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,27 +28,36 @@ else
   exit 0
 fi
 status() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || echo not-installed; }
-for other in worm bsdgames; do
-  [ "$(status "$other")" = not-installed ] ||
-    fail "$other is installed here; the test installs worm and removes it again, so remove $other first"
-done
+[ "$(status worm)" = not-installed ] ||
+  fail "worm is installed here; the test installs worm and removes it again, so remove it first"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/worm-package-test.XXXXXX")
 # apt reads the package as its own unprivileged user.
 chmod 755 "$work"
+# piuparts' base system, made once a run: in the build folder, which holds
+# room for it and which git ignores.
+chroots=$root/build/package-test
 installed=
+beside=()
 cleanup() {
   local rc=$?
   if [ -n "$installed" ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq worm >/dev/null || true
   fi
+  if [ "${#beside[@]}" -gt 0 ]; then
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${beside[@]}" >/dev/null ||
+      true
+  fi
+  "${as_root[@]}" rm -rf --one-file-system "$chroots"
   rm -rf "$work"
   exit "$rc"
 }
 trap cleanup EXIT
 apt_get() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@"; }
 
-tree_state() { git -C "$root" status --porcelain --ignored 2>/dev/null || true; }
+# The build folders are the tree's own to fill (the test command configures
+# beside this test), so they are left out.
+tree_state() { git -C "$root" status --porcelain --ignored -- . ':!build' 2>/dev/null || true; }
 tree_before=$(tree_state)
 
 log "building the package"
@@ -68,19 +80,67 @@ grep -q -x 'Testsuite: autopkgtest' "$work/out"/worm_*.dsc ||
   fail "the source package does not name its tests (Testsuite: autopkgtest)"
 
 log "lintian"
-lintian --fail-on error,warning --info "$work/out"/worm_*.changes || fail "lintian has errors or warnings"
+# Every tag a sponsor would read counts, down to the pedantic and
+# experimental ones; no override hides one.
+lintian -EviIL +pedantic --fail-on error,warning,info,pedantic,experimental \
+  "$work/out"/worm_*.changes >"$work/lintian.log" 2>&1 || {
+  cat "$work/lintian.log" >&2
+  fail "lintian has tags to show (above)"
+}
+[ ! -s "$work/lintian.log" ] || fail "lintian said: $(cat "$work/lintian.log")"
 
-log "installing with apt"
+log "reuse lint"
+# The source package as it ships: every file with its copyright and licence.
+dpkg-source -x "$work/out"/worm_*.dsc "$work/source" >/dev/null
+(cd "$work/source" && reuse lint >"$work/reuse.log" 2>&1) || {
+  cat "$work/reuse.log" >&2
+  fail "reuse lint failed (above)"
+}
+
+log "piuparts"
+# Install, remove and purge in a minimal system of this machine's release,
+# from its own Debian mirror.
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+mirror=$(apt-cache policy | sed -n "s|^ *[0-9]* \(https\?://[^ ]*\) $codename/main $(dpkg --print-architecture) Packages\$|\1|p" |
+  head -n 1)
+[ -n "$mirror" ] || fail "no Debian mirror for $codename/main among apt's sources"
+started=$SECONDS
+mkdir -p "$chroots"
+"${as_root[@]}" debootstrap --variant=minbase "$codename" "$chroots/base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+  {
+    tail -n 20 "$work/debootstrap.log" >&2
+    fail "debootstrap failed (above)"
+  }
+"${as_root[@]}" tar -C "$chroots/base" -czf "$chroots/base.tgz" .
+log "base system in $((SECONDS - started)) s"
+started=$SECONDS
+"${as_root[@]}" piuparts --tmpdir "$chroots" -b "$chroots/base.tgz" -d "$codename" -m "$mirror" \
+  --no-upgrade-test "$deb" >"$work/piuparts.log" 2>&1 || {
+  grep -E '^[0-9:]+ (FAIL|ERROR)|^  ' "$work/piuparts.log" | tail -n 40 >&2
+  fail "piuparts failed (above)"
+}
+log "piuparts passed in $((SECONDS - started)) s"
+
+log "installing with apt, beside bsdgames"
+# bsdgames has a worm of its own, /usr/games/worm: the two must install side
+# by side. One that is not here yet comes in with the package and goes again
+# at the end, with what it alone brought.
+if [ "$(status bsdgames)" = not-installed ]; then
+  mapfile -t beside < <(apt-get -s -qq install bsdgames | sed -n 's/^Inst \([^ ]*\) .*/\1/p')
+fi
 # --no-remove: should the package ever conflict with something installed, stop
 # instead of removing it.
-(cd "$work/out" && apt_get install --no-remove ./worm_*.deb >/dev/null) || fail "apt-get install failed"
+(cd "$work/out" && apt_get install --no-remove ./worm_*.deb bsdgames >/dev/null) || fail "apt-get install failed"
 installed=yes
 [ "$(status worm)" = installed ] || fail "worm is $(status worm) after apt-get install"
+[ "$(status bsdgames)" = installed ] || fail "bsdgames is $(status bsdgames) beside worm"
+[ "$(dpkg-query -S /usr/games/worm)" = "bsdgames: /usr/games/worm" ] ||
+  fail "/usr/games/worm is not bsdgames' any more: $(dpkg-query -S /usr/games/worm)"
 mapfile -t owned < <(dpkg -L worm)
 
-for file in /usr/bin/worm "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
+for file in /usr/games/worm-arcade "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
   /usr/share/icons/hicolor/scalable/apps/worm.svg /usr/share/icons/hicolor/48x48/apps/worm.png \
-  /usr/share/man/man6/worm.6.gz /usr/share/doc/worm/copyright; do
+  /usr/share/man/man6/worm-arcade.6.gz /usr/share/doc/worm/copyright; do
   printf '%s\n' "${owned[@]}" | grep -q -x -F "$file" || fail "the package does not hold $file"
 done
 
@@ -101,17 +161,19 @@ for name in "${tests[@]}"; do
 done
 
 log "manual page"
+# bsdgames' worm(6) is there too: each page under its own command.
 if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; then
   # A trimmed image: dpkg was told to drop manual pages, so read the package's.
   log "dpkg leaves manual pages out on this machine: reading the page from the package"
   dpkg-deb -x "$deb" "$work/deb"
-  page=$(MANWIDTH=80 man -l "$work/deb/usr/share/man/man6/worm.6.gz")
+  page=$(MANWIDTH=80 man -l "$work/deb/usr/share/man/man6/worm-arcade.6.gz")
 else
-  [ "$(man -w 6 worm)" = /usr/share/man/man6/worm.6.gz ] || fail "man -w 6 worm finds $(man -w 6 worm)"
-  page=$(MANWIDTH=80 man 6 worm)
+  [ "$(man -w 6 worm-arcade)" = /usr/share/man/man6/worm-arcade.6.gz ] ||
+    fail "man -w 6 worm-arcade finds $(man -w 6 worm-arcade)"
+  page=$(MANWIDTH=80 man 6 worm-arcade)
 fi
-grep -q '^ *worm - steer a growing worm' <<<"$page" || fail "man 6 worm shows: ${page:0:300}"
-grep -q -- '--version' <<<"$page" || fail "man 6 worm does not list --version"
+grep -q '^ *worm-arcade - steer a growing worm' <<<"$page" || fail "man 6 worm-arcade shows: ${page:0:300}"
+grep -q -- '--version' <<<"$page" || fail "man 6 worm-arcade does not list --version"
 
 log "removing with apt"
 apt_get remove worm >/dev/null || fail "apt-get remove failed"
@@ -127,4 +189,5 @@ for path in "${owned[@]}"; do
     fail "apt-get remove left $path"
   fi
 done
-log "the package built, installed, played and left nothing behind (${#owned[@]} paths checked)"
+[ "$(status bsdgames)" = installed ] || fail "removing worm took bsdgames with it"
+log "the package built, installed beside bsdgames, played and left nothing behind (${#owned[@]} paths checked)"
