@@ -82,12 +82,14 @@ grep -q -x 'Testsuite: autopkgtest' "$work/out"/worm_*.dsc ||
 log "lintian"
 # Every tag a sponsor would read counts, down to the pedantic and
 # experimental ones; no override hides one.
+# Its tags go to standard output; standard error has its notes (on running
+# as root, say).
 lintian -EviIL +pedantic --fail-on error,warning,info,pedantic,experimental \
-  "$work/out"/worm_*.changes >"$work/lintian.log" 2>&1 || {
-  cat "$work/lintian.log" >&2
-  fail "lintian has tags to show (above)"
+  "$work/out"/worm_*.changes >"$work/lintian.log" 2>"$work/lintian.err" || {
+  cat "$work/lintian.log" "$work/lintian.err" >&2
+  fail "lintian failed (above)"
 }
-[ ! -s "$work/lintian.log" ] || fail "lintian said: $(cat "$work/lintian.log")"
+[ ! -s "$work/lintian.log" ] || fail "lintian tagged the package: $(cat "$work/lintian.log")"
 
 log "reuse lint"
 # The source package as it ships: every file with its copyright and licence.
