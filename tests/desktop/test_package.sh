@@ -93,7 +93,10 @@ lintian -EviIL +pedantic --fail-on error,warning,info,pedantic,experimental \
 
 log "reuse lint"
 # The source package as it ships: every file with its copyright and licence.
-dpkg-source -x "$work/out"/worm_*.dsc "$work/source" >/dev/null
+dpkg-source -x "$work/out"/worm_*.dsc "$work/source" >"$work/source.log" 2>&1 || {
+  cat "$work/source.log" >&2
+  fail "dpkg-source could not unpack the source package (above)"
+}
 (cd "$work/source" && reuse lint >"$work/reuse.log" 2>&1) || {
   cat "$work/reuse.log" >&2
   fail "reuse lint failed (above)"
