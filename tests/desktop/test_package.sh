@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package from end to end on this machine: it builds from a clean
 # copy of the tree, lintian passes it at every level, the source package it
-# ships passes reuse lint, piuparts installs, removes and purges it in a clean
-# chroot, apt installs it beside bsdgames (whose worm is another game), the
-# files land in the standard places, the package's own tests (debian/tests:
-# versions, validators, the program playing) pass against it, and apt-get
-# remove leaves none of them behind.
+# ships passes reuse lint, apt installs it beside bsdgames (whose worm is
+# another game), the files land in the standard places, the package's own
+# tests (debian/tests: versions, validators, the program playing) pass
+# against it, and apt-get remove leaves none of them behind. (piuparts, in a
+# clean chroot, is test_piuparts.sh's, outside the test command.)
 # It installs and removes the package for real, so it runs only as root or
 # with passwordless sudo, and it never touches a worm package installed before
 # (nor a bsdgames: one that it installs itself it removes again).
@@ -34,9 +34,6 @@ status() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || echo not-i
 work=$(mktemp -d "${TMPDIR:-/tmp}/worm-package-test.XXXXXX")
 # apt reads the package as its own unprivileged user.
 chmod 755 "$work"
-# piuparts' base system, made once a run: in the build folder, which holds
-# room for it and which git ignores.
-chroots=$root/build/package-test
 installed=
 beside=()
 cleanup() {
@@ -48,7 +45,6 @@ cleanup() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${beside[@]}" >/dev/null ||
       true
   fi
-  "${as_root[@]}" rm -rf --one-file-system "$chroots"
   rm -rf "$work"
   exit "$rc"
 }
@@ -101,30 +97,6 @@ dpkg-source -x "$work/out"/worm_*.dsc "$work/source" >"$work/source.log" 2>&1 ||
   cat "$work/reuse.log" >&2
   fail "reuse lint failed (above)"
 }
-
-log "piuparts"
-# Install, remove and purge in a minimal system of this machine's release,
-# from its own Debian mirror.
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-mirror=$(apt-cache policy | sed -n "s|^ *[0-9]* \(https\?://[^ ]*\) $codename/main $(dpkg --print-architecture) Packages\$|\1|p" |
-  head -n 1)
-[ -n "$mirror" ] || fail "no Debian mirror for $codename/main among apt's sources"
-started=$SECONDS
-mkdir -p "$chroots"
-"${as_root[@]}" debootstrap --variant=minbase "$codename" "$chroots/base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-  {
-    tail -n 20 "$work/debootstrap.log" >&2
-    fail "debootstrap failed (above)"
-  }
-"${as_root[@]}" tar -C "$chroots/base" -czf "$chroots/base.tgz" .
-log "base system in $((SECONDS - started)) s"
-started=$SECONDS
-"${as_root[@]}" piuparts --tmpdir "$chroots" -b "$chroots/base.tgz" -d "$codename" -m "$mirror" \
-  --no-upgrade-test "$deb" >"$work/piuparts.log" 2>&1 || {
-  grep -E '^[0-9:]+ (FAIL|ERROR)|^  ' "$work/piuparts.log" | tail -n 40 >&2
-  fail "piuparts failed (above)"
-}
-log "piuparts passed in $((SECONDS - started)) s"
 
 log "installing with apt, beside bsdgames"
 # bsdgames has a worm of its own, /usr/games/worm: the two must install side
