@@ -11,7 +11,7 @@ report=${1:-$root/bench/report.md}
 build=$root/build/bench
 
 (cd "$root" && cmake --workflow --preset bench) >/dev/null
-game=$build/worm
+game=$build/worm-arcade
 bare=$build/bench/worm_bare_qt
 # shellcheck source=tests/support/xsession.sh
 source "$root/tests/support/xsession.sh"

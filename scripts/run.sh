@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh" run
 # The release workflow preset configures and builds into build/release.
 (cd "$root" && cmake --workflow --preset release)
-game="$root/build/release/worm"
+game="$root/build/release/worm-arcade"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$game"

@@ -64,7 +64,7 @@ QString Shown(const QString& argument) {
 
 QString ProgramName(const QStringList& arguments) {
     const QString name = QFileInfo(arguments[0]).fileName();
-    return name.isEmpty() ? QStringLiteral("worm") : Shown(name);
+    return name.isEmpty() ? QStringLiteral("worm-arcade") : Shown(name);
 }
 
 // The unknown option as the player typed it, dashes included.

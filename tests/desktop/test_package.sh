@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The Debian package from end to end on this machine: it builds from a clean
-# copy of the tree, lintian passes it, apt installs it, the files land in the
-# standard places, the package's own tests (debian/tests: versions,
-# validators, the program playing) pass against it, and apt-get remove leaves
-# none of them behind.
+# copy of the tree, lintian passes it at every level, the source package it
+# ships passes reuse lint, apt installs it beside bsdgames (whose worm is
+# another game), the files land in the standard places, the package's own
+# tests (debian/tests: versions, validators, the program playing) pass
+# against it, and apt-get remove leaves none of them behind. (piuparts, in a
+# clean chroot, is test_piuparts.sh's, outside the test command.)
 # It installs and removes the package for real, so it runs only as root or
-# with passwordless sudo, and it never touches a worm package installed before.
+# with passwordless sudo, and it never touches a worm package installed before
+# (nor a bsdgames: one that it installs itself it removes again).
 #   test_package.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,19 +28,22 @@ else
   exit 0
 fi
 status() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || echo not-installed; }
-for other in worm bsdgames; do
-  [ "$(status "$other")" = not-installed ] ||
-    fail "$other is installed here; the test installs worm and removes it again, so remove $other first"
-done
+[ "$(status worm)" = not-installed ] ||
+  fail "worm is installed here; the test installs worm and removes it again, so remove it first"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/worm-package-test.XXXXXX")
 # apt reads the package as its own unprivileged user.
 chmod 755 "$work"
 installed=
+beside=()
 cleanup() {
   local rc=$?
   if [ -n "$installed" ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq worm >/dev/null || true
+  fi
+  if [ "${#beside[@]}" -gt 0 ]; then
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${beside[@]}" >/dev/null ||
+      true
   fi
   rm -rf "$work"
   exit "$rc"
@@ -45,7 +51,9 @@ cleanup() {
 trap cleanup EXIT
 apt_get() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@"; }
 
-tree_state() { git -C "$root" status --porcelain --ignored 2>/dev/null || true; }
+# The build folders are the tree's own to fill (the test command configures
+# beside this test), so they are left out.
+tree_state() { git -C "$root" status --porcelain --ignored -- . ':!build' 2>/dev/null || true; }
 tree_before=$(tree_state)
 
 log "building the package"
@@ -68,19 +76,48 @@ grep -q -x 'Testsuite: autopkgtest' "$work/out"/worm_*.dsc ||
   fail "the source package does not name its tests (Testsuite: autopkgtest)"
 
 log "lintian"
-lintian --fail-on error,warning --info "$work/out"/worm_*.changes || fail "lintian has errors or warnings"
+# Every tag a sponsor would read counts, down to the pedantic and
+# experimental ones; no override hides one.
+# Its tags go to standard output; standard error has its notes (on running
+# as root, say).
+lintian -EviIL +pedantic --fail-on error,warning,info,pedantic,experimental \
+  "$work/out"/worm_*.changes >"$work/lintian.log" 2>"$work/lintian.err" || {
+  cat "$work/lintian.log" "$work/lintian.err" >&2
+  fail "lintian failed (above)"
+}
+[ ! -s "$work/lintian.log" ] || fail "lintian tagged the package: $(cat "$work/lintian.log")"
 
-log "installing with apt"
+log "reuse lint"
+# The source package as it ships: every file with its copyright and licence.
+dpkg-source -x "$work/out"/worm_*.dsc "$work/source" >"$work/source.log" 2>&1 || {
+  cat "$work/source.log" >&2
+  fail "dpkg-source could not unpack the source package (above)"
+}
+(cd "$work/source" && reuse lint >"$work/reuse.log" 2>&1) || {
+  cat "$work/reuse.log" >&2
+  fail "reuse lint failed (above)"
+}
+
+log "installing with apt, beside bsdgames"
+# bsdgames has a worm of its own, /usr/games/worm: the two must install side
+# by side. One that is not here yet comes in with the package and goes again
+# at the end, with what it alone brought.
+if [ "$(status bsdgames)" = not-installed ]; then
+  mapfile -t beside < <(apt-get -s -qq install bsdgames | sed -n 's/^Inst \([^ ]*\) .*/\1/p')
+fi
 # --no-remove: should the package ever conflict with something installed, stop
 # instead of removing it.
-(cd "$work/out" && apt_get install --no-remove ./worm_*.deb >/dev/null) || fail "apt-get install failed"
+(cd "$work/out" && apt_get install --no-remove ./worm_*.deb bsdgames >/dev/null) || fail "apt-get install failed"
 installed=yes
 [ "$(status worm)" = installed ] || fail "worm is $(status worm) after apt-get install"
+[ "$(status bsdgames)" = installed ] || fail "bsdgames is $(status bsdgames) beside worm"
+[ "$(dpkg-query -S /usr/games/worm)" = "bsdgames: /usr/games/worm" ] ||
+  fail "/usr/games/worm is not bsdgames' any more: $(dpkg-query -S /usr/games/worm)"
 mapfile -t owned < <(dpkg -L worm)
 
-for file in /usr/bin/worm "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
+for file in /usr/games/worm-arcade "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
   /usr/share/icons/hicolor/scalable/apps/worm.svg /usr/share/icons/hicolor/48x48/apps/worm.png \
-  /usr/share/man/man6/worm.6.gz /usr/share/doc/worm/copyright; do
+  /usr/share/man/man6/worm-arcade.6.gz /usr/share/doc/worm/copyright; do
   printf '%s\n' "${owned[@]}" | grep -q -x -F "$file" || fail "the package does not hold $file"
 done
 
@@ -101,17 +138,19 @@ for name in "${tests[@]}"; do
 done
 
 log "manual page"
+# bsdgames' worm(6) is there too: each page under its own command.
 if grep -qs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg /etc/dpkg/dpkg.cfg.d/*; then
   # A trimmed image: dpkg was told to drop manual pages, so read the package's.
   log "dpkg leaves manual pages out on this machine: reading the page from the package"
   dpkg-deb -x "$deb" "$work/deb"
-  page=$(MANWIDTH=80 man -l "$work/deb/usr/share/man/man6/worm.6.gz")
+  page=$(MANWIDTH=80 man -l "$work/deb/usr/share/man/man6/worm-arcade.6.gz")
 else
-  [ "$(man -w 6 worm)" = /usr/share/man/man6/worm.6.gz ] || fail "man -w 6 worm finds $(man -w 6 worm)"
-  page=$(MANWIDTH=80 man 6 worm)
+  [ "$(man -w 6 worm-arcade)" = /usr/share/man/man6/worm-arcade.6.gz ] ||
+    fail "man -w 6 worm-arcade finds $(man -w 6 worm-arcade)"
+  page=$(MANWIDTH=80 man 6 worm-arcade)
 fi
-grep -q '^ *worm - steer a growing worm' <<<"$page" || fail "man 6 worm shows: ${page:0:300}"
-grep -q -- '--version' <<<"$page" || fail "man 6 worm does not list --version"
+grep -q '^ *worm-arcade - steer a growing worm' <<<"$page" || fail "man 6 worm-arcade shows: ${page:0:300}"
+grep -q -- '--version' <<<"$page" || fail "man 6 worm-arcade does not list --version"
 
 log "removing with apt"
 apt_get remove worm >/dev/null || fail "apt-get remove failed"
@@ -127,4 +166,5 @@ for path in "${owned[@]}"; do
     fail "apt-get remove left $path"
   fi
 done
-log "the package built, installed, played and left nothing behind (${#owned[@]} paths checked)"
+[ "$(status bsdgames)" = installed ] || fail "removing worm took bsdgames with it"
+log "the package built, installed beside bsdgames, played and left nothing behind (${#owned[@]} paths checked)"

@@ -26,6 +26,8 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndStop) {
         {{"worm", "-h"}, "Usage: worm [options]"},
         {{"worm", "-help"}, "Usage: worm [options]"},
         {{"/usr/bin/worm", "--help"}, "Usage: worm [options]"},
+        {{"/usr/games/worm-arcade", "--help"}, "Usage: worm-arcade [options]"},
+        {{"", "--help"}, "Usage: worm-arcade [options]"},  // no name: the installed one
         {{"worm", "-platform", "offscreen", "--help"}, "Usage: worm [options]"},
         {{"worm", "--version"}, "worm " WORM_VERSION},
         {{"worm", "-v"}, "worm " WORM_VERSION},

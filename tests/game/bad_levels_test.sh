@@ -38,7 +38,7 @@ for file in missing empty comments short-line letter wall-ahead too-large folder
         code=$(run $options "$file")
         [ "$code" -eq 2 ] || fail "$options $file: exit code $code, expected 2: $(cat "$work/err")"
         [ ! -s "$work/out" ] || fail "$options $file: printed on standard output: $(cat "$work/out")"
-        [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^worm: $file:" "$work/err" ||
+        [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^${game##*/}: $file:" "$work/err" ||
             fail "$options $file: not one line naming the file: $(cat "$work/err")"
     done
 done
