@@ -80,7 +80,7 @@ HeldStandardError heldError;
 
 [[noreturn]] void Report(const QString& line) {
     heldError.release(false);
-    std::fprintf(stderr, "worm: %s\n", qPrintable(line));
+    std::fprintf(stderr, "worm-arcade: %s\n", qPrintable(line));
     std::fflush(stderr);
     std::_Exit(1);
 }

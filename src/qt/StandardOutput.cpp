@@ -103,7 +103,7 @@ int StandardOutput::Buffer::sync() {
     if (done > 0) torn = error != 0 && !TakeBack(fd, point);
     if (error != 0) {
         lost = true;
-        diagnostics << "worm: cannot write " << what
+        diagnostics << "worm-arcade: cannot write " << what
                     << " to standard output: " << std::strerror(error) << std::endl;
     }
     // The stream stays good: what failed is said here, and the next text may

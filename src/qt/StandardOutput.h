@@ -14,7 +14,7 @@ constexpr int OutputLost = 3;
 
 // Text for a file descriptor, written whole at each flush. A write that fails
 // (a full disk, a file opened read-only, a reader gone) is said at once in one
-// line, "worm: cannot write <what> to standard output: <reason>", and
+// line, "worm-arcade: cannot write <what> to standard output: <reason>", and
 // remembered; the stream itself stays good, so the next flush tries again.
 // A standard output that was closed at start (see StandardDescriptors.h)
 // loses every text, and says so.

@@ -140,7 +140,7 @@ GAME_ARGS=(--edit)
 GAME_OUT=/dev/full
 start_game
 focus_game
-said="worm: cannot write the map to standard output: No space left on device"
+said="worm-arcade: cannot write the map to standard output: No space left on device"
 said_twice() { [ "$(grep -c -x -F "$said" "$WORK/game.log")" -eq 2 ]; }
 for _ in 1 2; do
     xdotool mousemove --window "$WIN" 48 396 click 1

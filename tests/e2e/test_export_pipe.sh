@@ -32,7 +32,7 @@ wait "$reader" || code=$?
 [ ! -s "$WORK/game.log" ] || fail "the game said something of an export that arrived: $(cat "$WORK/game.log")"
 
 log "the next export goes nowhere and says so in one line"
-said="worm: cannot write the map to standard output: Broken pipe"
+said="worm-arcade: cannot write the map to standard output: Broken pipe"
 said_once() { grep -q -x -F "$said" "$WORK/game.log"; }
 xdotool mousemove --window "$WIN" 48 396 click 1
 xwin sync "$WIN" || fail "the game stopped answering after an export into a closed pipe"

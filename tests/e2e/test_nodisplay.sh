@@ -40,13 +40,13 @@ DEAD_LOCK=/tmp/.X$dead-lock
 # in a folder of our own is dead. Without a runtime folder, libwayland's own complaint
 # makes no second line.
 cases=(
-    "|no display variable|worm: cannot connect to a display (DISPLAY is not set)"
-    "DISPLAY=:$dead|dead DISPLAY|worm: cannot connect to a display (DISPLAY=:$dead)"
-    "DISPLAY=$live|dead -display :$dead|worm: cannot connect to a display (-display :$dead)"
-    "WAYLAND_DISPLAY=nosuch|dead WAYLAND_DISPLAY|worm: cannot connect to a display (WAYLAND_DISPLAY=nosuch; DISPLAY is not set)"
-    "WAYLAND_DISPLAY=nosuch QT_QPA_PLATFORM=wayland|dead WAYLAND_DISPLAY, Wayland asked for|worm: cannot connect to a display (WAYLAND_DISPLAY=nosuch)"
-    "WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR= QT_QPA_PLATFORM=wayland|no runtime folder, Wayland asked for|worm: cannot connect to a display (WAYLAND_DISPLAY=wayland-0, XDG_RUNTIME_DIR is not set)"
-    "DISPLAY=$live|unknown -platform nosuch|worm: Could not find the Qt platform plugin \"nosuch\" in \"\""
+    "|no display variable|worm-arcade: cannot connect to a display (DISPLAY is not set)"
+    "DISPLAY=:$dead|dead DISPLAY|worm-arcade: cannot connect to a display (DISPLAY=:$dead)"
+    "DISPLAY=$live|dead -display :$dead|worm-arcade: cannot connect to a display (-display :$dead)"
+    "WAYLAND_DISPLAY=nosuch|dead WAYLAND_DISPLAY|worm-arcade: cannot connect to a display (WAYLAND_DISPLAY=nosuch; DISPLAY is not set)"
+    "WAYLAND_DISPLAY=nosuch QT_QPA_PLATFORM=wayland|dead WAYLAND_DISPLAY, Wayland asked for|worm-arcade: cannot connect to a display (WAYLAND_DISPLAY=nosuch)"
+    "WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR= QT_QPA_PLATFORM=wayland|no runtime folder, Wayland asked for|worm-arcade: cannot connect to a display (WAYLAND_DISPLAY=wayland-0, XDG_RUNTIME_DIR is not set)"
+    "DISPLAY=$live|unknown -platform nosuch|worm-arcade: Could not find the Qt platform plugin \"nosuch\" in \"\""
 )
 for case in "${cases[@]}"; do
     IFS='|' read -r vars what want <<<"$case"

@@ -43,11 +43,11 @@ for option in --help --version; do
     code=0
     "$GAME" "$option" 1>&"$gone" 2>"$WORK/err" || code=$?
     exec {gone}>&-
-    [ "$code" -eq 3 ] && [ "$(cat "$WORK/err")" = "worm: cannot write $what to standard output: Broken pipe" ] ||
+    [ "$code" -eq 3 ] && [ "$(cat "$WORK/err")" = "worm-arcade: cannot write $what to standard output: Broken pipe" ] ||
         fail "$option to a pipe without a reader: exit code $code, expected 3 and one line: $(cat "$WORK/err")"
     code=0
     "$GAME" "$option" >&- 2>"$WORK/err" || code=$?
-    [ "$code" -eq 3 ] && [ "$(cat "$WORK/err")" = "worm: cannot write $what to standard output: Bad file descriptor" ] ||
+    [ "$code" -eq 3 ] && [ "$(cat "$WORK/err")" = "worm-arcade: cannot write $what to standard output: Bad file descriptor" ] ||
         fail "$option to a closed output: exit code $code, expected 3 and one line: $(cat "$WORK/err")"
 done
 
@@ -59,7 +59,7 @@ await_window
 [ "$(target_of 1)" = /dev/null ] || fail "standard output is $(target_of 1), not /dev/null"
 export_map
 export_map
-lost="worm: cannot write the map to standard output: Bad file descriptor"
+lost="worm-arcade: cannot write the map to standard output: Bad file descriptor"
 wait_until 15 "two lines saying the maps were lost" said_times 2 "$lost"
 quit
 expect_exit_code 3
@@ -87,7 +87,7 @@ GAME_PID=$!
 await_window
 for _ in 1 2 3 4; do export_map; done
 wait_until 15 "two lines saying the maps were lost" \
-    said_times 2 "worm: cannot write the map to standard output: File too large"
+    said_times 2 "worm-arcade: cannot write the map to standard output: File too large"
 printf '%s\n%s\n%s\n' "$MAP_LINE" "$MAP_LINE" "$MAP_LINE" | cmp -s - "$WORK/levels.txt" ||
     fail "the level file is not its three whole maps: $(wc -c <"$WORK/levels.txt") bytes"
 quit

@@ -65,7 +65,7 @@ TEST(StandardOutput, EachFailedExportIsSaidInALineAndTheStreamGoesOn) {
         EXPECT_FALSE(out.lost()) << c.name;
         for (int i = 0; i < 2; ++i) out << Map << '\n' << std::flush;
         const std::string line =
-            "worm: cannot write the map to standard output: " + c.reason + "\n";
+            "worm-arcade: cannot write the map to standard output: " + c.reason + "\n";
         EXPECT_EQ(said.str(), line + line) << c.name;
         EXPECT_TRUE(out.lost()) << c.name;
         EXPECT_TRUE(out.good()) << c.name;
@@ -100,7 +100,7 @@ TEST(StandardOutput, ExportsArriveWholeAndALossIsRememberedWhenTheDiskHasRoomAga
 
     EXPECT_EQ(Contents(levels), Map + "\n" + dotted + "\n");
     EXPECT_EQ(said.str(),
-              "worm: cannot write the map to standard output: No space left on device\n");
+              "worm-arcade: cannot write the map to standard output: No space left on device\n");
     EXPECT_TRUE(out.lost());
     for (const int open : {fd, file, full}) ::close(open);
 }
@@ -177,7 +177,7 @@ TEST(StandardOutput, AMapCutOffInARegularFileIsTakenBack) {
         }
         out << Dotted('0') << '\n' << std::flush;
         EXPECT_EQ(Contents(levels), c.before + Lines({Dotted('0'), Dotted('0')}));
-        EXPECT_EQ(said.str(), "worm: cannot write the map to standard output: File too large\n");
+        EXPECT_EQ(said.str(), "worm-arcade: cannot write the map to standard output: File too large\n");
         EXPECT_TRUE(out.lost());
         ::close(fd);
     }
@@ -221,7 +221,7 @@ TEST(StandardOutput, AfterAMapCutOffInAPipeTheNextStartsOnANewLine) {
     ::close(reader);
 
     EXPECT_EQ(read, Lines({Dotted('0'), Dotted('1').substr(0, 300), Dotted('0')}));
-    EXPECT_EQ(said.str(), "worm: cannot write the map to standard output: Input/output error\n");
+    EXPECT_EQ(said.str(), "worm-arcade: cannot write the map to standard output: Input/output error\n");
     EXPECT_TRUE(out.lost());
 }
 
@@ -242,7 +242,7 @@ TEST(StandardOutputDeathTest, ClosedAtStartTheNumberIsTakenAndEveryMapIsLost) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0),
-        "^next file [3-9][0-9]*, closed 10, lost 1: worm: cannot write the map to standard output: "
+        "^next file [3-9][0-9]*, closed 10, lost 1: worm-arcade: cannot write the map to standard output: "
         "Bad file descriptor\n$");
 }
 

@@ -38,7 +38,7 @@ for file in missing empty comments short-line letter wall-ahead too-large folder
         code=$(run $options "$file")
         [ "$code" -eq 2 ] || fail "$options $file: exit code $code, expected 2: $(cat "$work/err")"
         [ ! -s "$work/out" ] || fail "$options $file: printed on standard output: $(cat "$work/out")"
-        [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^${game##*/}: $file:" "$work/err" ||
+        [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^worm-arcade: $file:" "$work/err" ||
             fail "$options $file: not one line naming the file: $(cat "$work/err")"
     done
 done
@@ -54,8 +54,8 @@ for named in "$cafe:2: 4 characters" "$cards: cannot open it"; do
     [ "$code" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] ||
         fail "$file: exit code $code, expected 2 and one line: $(cat "$work/err")"
     case $(cat "$work/err") in
-    "worm: $named"*) ;;
-    *) fail "$file: the line does not start with \"worm: $named\": $(cat "$work/err")" ;;
+    "worm-arcade: $named"*) ;;
+    *) fail "$file: the line does not start with \"worm-arcade: $named\": $(cat "$work/err")" ;;
     esac
 done
 

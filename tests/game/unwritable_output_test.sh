@@ -13,7 +13,7 @@ source "$(dirname "$0")/../support/check.sh"
 for option in help version; do
     code=0
     env -u DISPLAY -u WAYLAND_DISPLAY "$game" "--$option" >/dev/full 2>"$err" || code=$?
-    said="worm: cannot write the $option to standard output: No space left on device"
+    said="worm-arcade: cannot write the $option to standard output: No space left on device"
     [ "$code" -eq 3 ] || fail "--$option >/dev/full: exit code $code, expected 3: $(cat "$err")"
     [ "$(cat "$err")" = "$said" ] && [ "$(wc -l <"$err")" -eq 1 ] ||
         fail "--$option >/dev/full: not the one line \"$said\": $(cat "$err")"
