@@ -46,9 +46,12 @@ count() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
 
 # Sets X, Y, W and H to the game window's outer box, title bar included: Qt paints the
 # bar in the window's own face colour, which nothing else on weston's desktop has.
+# weston's panel, 32 rows at the top, shows the face colour too where the pointer rests
+# on its launcher: it is left out (no window goes there).
 locate() {
     local box
-    box=$(convert "$1" -fill black +opaque '#EFEFEF' -format '%@' info: 2>/dev/null)
+    box=$(convert "$1" -fill black +opaque '#EFEFEF' -draw 'rectangle 0,0 1023,31' \
+        -format '%@' info: 2>/dev/null)
     [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
     W=${BASH_REMATCH[1]} H=${BASH_REMATCH[2]} X=${BASH_REMATCH[3]} Y=${BASH_REMATCH[4]}
 }
