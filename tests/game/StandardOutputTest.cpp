@@ -177,7 +177,8 @@ TEST(StandardOutput, AMapCutOffInARegularFileIsTakenBack) {
         }
         out << Dotted('0') << '\n' << std::flush;
         EXPECT_EQ(Contents(levels), c.before + Lines({Dotted('0'), Dotted('0')}));
-        EXPECT_EQ(said.str(), "worm-arcade: cannot write the map to standard output: File too large\n");
+        EXPECT_EQ(said.str(),
+                  "worm-arcade: cannot write the map to standard output: File too large\n");
         EXPECT_TRUE(out.lost());
         ::close(fd);
     }
@@ -221,7 +222,8 @@ TEST(StandardOutput, AfterAMapCutOffInAPipeTheNextStartsOnANewLine) {
     ::close(reader);
 
     EXPECT_EQ(read, Lines({Dotted('0'), Dotted('1').substr(0, 300), Dotted('0')}));
-    EXPECT_EQ(said.str(), "worm-arcade: cannot write the map to standard output: Input/output error\n");
+    EXPECT_EQ(said.str(),
+              "worm-arcade: cannot write the map to standard output: Input/output error\n");
     EXPECT_TRUE(out.lost());
 }
 
@@ -242,7 +244,8 @@ TEST(StandardOutputDeathTest, ClosedAtStartTheNumberIsTakenAndEveryMapIsLost) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0),
-        "^next file [3-9][0-9]*, closed 10, lost 1: worm-arcade: cannot write the map to standard output: "
+        "^next file [3-9][0-9]*, closed 10, lost 1: worm-arcade: cannot write the map to standard "
+        "output: "
         "Bad file descriptor\n$");
 }
 
