@@ -40,6 +40,11 @@ mutter) x_mutter "$WORK" || fail "no mutter" ;;
 *) fail "unknown compositor $COMPOSITOR" ;;
 esac
 
+# weston's X11 backend moves its pointer by the X pointer's steps only, from wherever it
+# believes it is (0,0 at first): a sweep to the far corner and back to the origin puts
+# the two together, so the next move lands where X says.
+home_pointer() { xdotool mousemove 1023 767 mousemove 0 0; }
+
 # The count of pixels of one colour in a screenshot.
 count() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
     -format '%[fx:int(w*h*mean+0.5)]' info:; }
@@ -113,6 +118,7 @@ answers_after() {
     drawn || fail "the game window left the screen"
     convert "$WORK/screen.png" -crop "${W}x$bar+$X+$Y" +repage "$WORK/bar.png"
     read -r first last <<<"${drawn_buttons[1]}"
+    home_pointer
     xdotool mousemove $((X + (first + last) / 2)) "$cy"
     wait_until 15 "the title bar to answer the pointer" bar_changed
 }
@@ -185,6 +191,7 @@ echo "$COMPOSITOR: Qt's title bar draws ${#drawn_buttons[@]} buttons at ${drawn_
 {
     read -r first last <<<"${drawn_buttons[1]}"
     echo "a click on the maximise button at $((X + (first + last) / 2)),$cy"
+    home_pointer
     xdotool mousemove $((X + (first + last) / 2)) "$cy" click 1
     size_back() { drawn && [ "$W" -eq "${size%x*}" ] && [ "$H" -eq "${size#*x}" ]; }
     size=${W}x$H
@@ -199,6 +206,7 @@ echo "$COMPOSITOR: Qt's title bar draws ${#drawn_buttons[@]} buttons at ${drawn_
     # The limits are back, whatever the compositor made of the request: a drag of the
     # bottom-right corner, where the title bar offers a resize, leaves the size alone.
     echo "a drag of the bottom-right corner after the maximise button"
+    home_pointer
     xdotool mousemove $((X + W - 2)) $((Y + H - 2)) mousedown 1
     for _ in $(seq 15); do
         xdotool mousemove_relative -- 5 5
@@ -217,6 +225,7 @@ echo "$COMPOSITOR: Qt's title bar draws ${#drawn_buttons[@]} buttons at ${drawn_
 {
     read -r first last <<<"${drawn_buttons[0]}"
     echo "a click on the minimise button at $((X + (first + last) / 2)),$cy"
+    home_pointer
     xdotool mousemove $((X + (first + last) / 2)) "$cy" click 1
     wait_until 15 "the window to leave the screen" eval '! drawn'
     cp "$WORK/screen.png" "$WORK/minimised.png"
@@ -243,6 +252,7 @@ echo "$COMPOSITOR: Qt's title bar draws ${#drawn_buttons[@]} buttons at ${drawn_
 }
 
 echo "a click on the close box at $cx,$cy"
+home_pointer
 xdotool mousemove "$cx" "$cy" click 1
 expect_exit_code_0 "a click on its close box"
 
