@@ -2,7 +2,7 @@
 # The program, its headless and Qt tests built for arm64 by the arm64 preset
 # (Debian's cross compiler and arm64 Qt) into BUILD, run under qemu-aarch64:
 # the headless (unit) and Qt (qt, offscreen) tests through CTest, then the
-# program's --version and a start offscreen that SIGINT ends with 0 (the
+# program's --version and a start offscreen that SIGTERM ends with 0 (the
 # offscreen platform takes no input from outside; the Qt tests press Esc in
 # the real window, qt.Window/QtClose).
 #   run_arm64.sh <build folder>
@@ -18,7 +18,7 @@ need qemu-aarch64 qemu-user
     fail "no Qt for arm64 (qt6-base-dev:arm64): bash scripts/setup.sh arm64"
 
 cross_build arm64 "$build"
-game=$build/worm
+game=$build/worm-arcade
 # The host's compiler never stands in for the cross one.
 readelf -h "$game" | grep -Eq 'Machine:[[:space:]]+AArch64' || fail "$game is not an arm64 program"
 # Not the window at twice the scale (scale.*): under qemu-aarch64 it hangs in
@@ -36,14 +36,23 @@ pid=
 trap '[ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 QT_QPA_PLATFORM=offscreen "${run[@]}" 2>"$work/err" &
 pid=$!
-# The offscreen platform's warning: the window is up.
-window_up() { grep -q propagateSizeHints "$work/err"; }
+# Waiting for events: qemu passes the guest's poll to the host as its own, and the
+# program first waits for events in the level's first frame, once its window is made.
+read -r sys_poll sys_ppoll < <(echo SYS_poll SYS_ppoll | cpp -include sys/syscall.h -P - | tail -1)
+window_up() {
+    local call
+    read -r call _ <"/proc/$pid/syscall" || return 1
+    [ "$call" = "$sys_poll" ] || [ "$call" = "$sys_ppoll" ]
+}
 running() { kill -0 "$pid" 2>/dev/null; }
 wait_until 120 "the arm64 program's window offscreen" window_up
 running || fail "the program ended by itself: $(cat "$work/err")"
-kill -INT "$pid"
+# SIGTERM: a background job of a script starts with SIGINT ignored, which the
+# program keeps.
+kill -TERM "$pid"
 code=0
 wait "$pid" || code=$?
 pid=
-[ "$code" -eq 0 ] || fail "SIGINT: exit code $code, expected 0: $(cat "$work/err")"
-echo "under qemu-aarch64: the window opened offscreen, and SIGINT ended the program with 0"
+[ "$code" -eq 0 ] || fail "SIGTERM: exit code $code, expected 0: $(cat "$work/err")"
+[ ! -s "$work/err" ] || fail "the program printed on standard error: $(cat "$work/err")"
+echo "under qemu-aarch64: the window opened offscreen, and SIGTERM ended the program with 0"
