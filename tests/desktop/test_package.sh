@@ -19,14 +19,10 @@ id=org.example.worm
 source "$here/../support/check.sh"
 log() { echo "--- $*"; }
 
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-  as_root=(sudo -n)
-else
+root_or_sudo || {
   echo "Skipping the package test: installing a package needs root or passwordless sudo."
   exit 0
-fi
+}
 status() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || echo not-installed; }
 [ "$(status worm)" = not-installed ] ||
   fail "worm is installed here; the test installs worm and removes it again, so remove it first"

@@ -14,14 +14,10 @@ build=$(realpath "${1:?usage: $0 <build dir>}")
 source "$here/../support/check.sh"
 log() { echo "--- $*"; }
 
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
-  as_root=(sudo -n)
-else
+root_or_sudo || {
   echo "Skipping piuparts: debootstrap and piuparts need root or passwordless sudo."
   exit 77
-fi
+}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/worm-piuparts.XXXXXX")
 # The base system: in the build folder, which has room for it.

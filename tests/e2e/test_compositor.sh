@@ -7,45 +7,14 @@
 # button pauses the game the same way, its maximise button leaves the game running at its
 # size, and its close button ends the program with exit code 0. The compositor runs
 # nested in a private Xvfb, as in test_wayland.sh.
-set -euo pipefail
-GAME=${1:?usage: $0 /path/to/worm weston|mutter|kwin}
-COMPOSITOR=${2:?usage: $0 /path/to/worm weston|mutter|kwin}
-E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/support/xsession.sh
-source "$E2E_DIR/../support/xsession.sh"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-compositor.XXXXXX")
-GAME_PID=
-cleanup() {
-    local rc=$?
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    x_stop
-    wait 2>/dev/null
-    if [ "$rc" -eq 0 ]; then
-        rm -rf "$WORK"
-    else
-        echo "screenshots and logs kept in $WORK" >&2
-        [ -s "$WORK/game.log" ] && sed 's/^/game: /' "$WORK/game.log" >&2
-    fi
-    exit "$rc"
-}
-trap cleanup EXIT
-for tool in "${COMPOSITOR/kwin/kwin_wayland}" Xvfb xdotool import convert compare; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
-done
-x_start "$WORK" || fail "no X server for $COMPOSITOR"
-case "$COMPOSITOR" in
-weston) x_weston "$WORK" || fail "no weston" ;;
-mutter) x_mutter "$WORK" || fail "no mutter" ;;
-kwin) x_kwin "$WORK" || fail "no kwin_wayland" ;;
-*) fail "unknown compositor $COMPOSITOR" ;;
-esac
+# shellcheck source=tests/e2e/wayland.sh
+source "$(dirname "$0")/wayland.sh"
 
-count() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
-    -format '%[fx:int(w*h*mean+0.5)]' info:; }
 # X, Y, W and H: the game window's outer box (under KWin, its client area), found by the
-# face colour that Qt paints its title bar and client area in, which nothing else below weston's panel (32 rows, with a
-# launcher of that colour) has, where every compositor opens windows; runs of it shorter
-# than 200 pixels, such as in KWin's title bar, do not count.
+# face colour that Qt paints its title bar and client area in, which nothing else below
+# weston's panel (32 rows, with a launcher of that colour) has, where every compositor
+# opens windows; runs of it shorter than 200 pixels, such as in KWin's title bar, do not
+# count.
 locate() {
     local box
     box=$(convert "$1" -crop +0+32 +repage -fill black +opaque '#EFEFEF' \

@@ -6,48 +6,8 @@
 # that too; its minimise button pauses the game, which stays paused once the window
 # switcher brings it back, until a key; its close box ends the program with exit code 0,
 # and so does a termination request from the session, all without a warning.
-set -euo pipefail
-GAME=${1:?usage: $0 /path/to/worm [weston|mutter]}
-COMPOSITOR=${2:-weston}
-E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=tests/support/xsession.sh
-source "$E2E_DIR/../support/xsession.sh"
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/worm-wayland.XXXXXX")
-GAME_PID=
-cleanup() {
-    local rc=$?
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    x_stop
-    wait 2>/dev/null
-    if [ "$rc" -eq 0 ]; then
-        rm -rf "$WORK"
-    else
-        echo "screenshots and logs kept in $WORK" >&2
-    fi
-    exit "$rc"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-for tool in "$COMPOSITOR" Xvfb xdotool import convert compare; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
-done
-
-x_start "$WORK" || fail "no X server for $COMPOSITOR"
-case "$COMPOSITOR" in
-weston) x_weston "$WORK" || fail "no weston" ;;
-mutter) x_mutter "$WORK" || fail "no mutter" ;;
-*) fail "unknown compositor $COMPOSITOR" ;;
-esac
-
-# weston's X11 backend moves its pointer by the X pointer's steps only, from wherever it
-# believes it is (0,0 at first): a sweep to the far corner and back to the origin puts
-# the two together, so the next move lands where X says.
-home_pointer() { xdotool mousemove 1023 767 mousemove 0 0; }
-
-# The count of pixels of one colour in a screenshot.
-count() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
-    -format '%[fx:int(w*h*mean+0.5)]' info:; }
+# shellcheck source=tests/e2e/wayland.sh
+source "$(dirname "$0")/wayland.sh"
 
 # Sets X, Y, W and H to the game window's outer box, title bar included: Qt paints the
 # bar in the window's own face colour, which nothing else on weston's desktop has.
