@@ -105,6 +105,10 @@ read -r sys_openat sys_poll sys_ppoll < <(echo SYS_openat SYS_poll SYS_ppoll |
 [[ $sys_openat =~ ^[0-9]+$ ]] || fail "no number for the system call openat: $sys_openat"
 catches_termination() {
     local mask
+    # Not yet the job's shell or env, which exec the program.
+    case $(basename "$(readlink "/proc/$pid/exe")") in
+    bash | sh | dash | env) return 1 ;;
+    esac
     mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$pid/status") || return 1
     for signal in TERM INT HUP; do
         (((16#$mask >> ($(kill -l "$signal") - 1)) & 1)) || return 1
