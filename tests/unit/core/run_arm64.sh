@@ -22,8 +22,10 @@ game=$build/worm-arcade
 # The host's compiler never stands in for the cross one.
 readelf -h "$game" | grep -Eq 'Machine:[[:space:]]+AArch64' || fail "$game is not an arm64 program"
 # Not the window at twice the scale (scale.*): under qemu-aarch64 it hangs in
-# its set-up, loading the first level, where it takes a second natively.
-cross_ctest "$build" -j "$(nproc)" -L '^(unit|qt)$' -E '^scale[.]'
+# its set-up, loading the first level, where it takes a second natively. Nor the
+# death tests (*DeathTest): their child re-runs the test program, and under
+# qemu-aarch64 that child never ends.
+cross_ctest "$build" -j "$(nproc)" -L '^(unit|qt)$' -E '^scale[.]|DeathTest$'
 
 run=(qemu-aarch64 -L /usr/aarch64-linux-gnu "$game")
 version=$(sed -n 's/^project(Worm VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
