@@ -44,6 +44,18 @@ start_game() {
 # reaches a few rows below it: all that stays above the frame.
 field() { convert "$1" -crop "${W}x$((H - bar - 12))+$X+$((Y + bar + 12))" +repage "$2"; }
 
+# unpointed FILE: the compositor draws its pointer into the screen, and where it rested,
+# on the minimise and then the maximise button, its tail can reach below the title bar
+# into the field's top rows: those two spots of a field are blanked for a comparison.
+unpointed() {
+    local spots=() spot first last
+    for spot in "${drawn_buttons[0]}" "${drawn_buttons[1]}"; do
+        read -r first last <<<"$spot"
+        spots+=(-draw "rectangle $((first - 4)),0 $((last + 28)),40")
+    done
+    convert "$1" -fill black "${spots[@]}" "$1"
+}
+
 # The game painted a new frame since the field in $WORK/seen.png: a worm that runs moves.
 new_frame() {
     drawn || return 1
@@ -203,6 +215,8 @@ echo "$COMPOSITOR: Qt's title bar draws ${#drawn_buttons[@]} buttons at ${drawn_
     drawn || fail "the window left the screen again"
     field "$WORK/restored.png" "$WORK/before.png"
     field "$WORK/screen.png" "$WORK/after.png"
+    unpointed "$WORK/before.png"
+    unpointed "$WORK/after.png"
     still=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1) || true
     [ "$still" = 0 ] || fail "the game ran on after a minimise and restore ($still pixels moved)"
     xdotool key Right
