@@ -45,14 +45,7 @@ cleanup() {
         kill "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
     fi
-    x_stop
-    if [ "$rc" -eq 0 ] && [ -z "${E2E_KEEP:-}" ]; then
-        rm -rf "$WORK"
-    else
-        echo "screenshots and logs kept in $WORK" >&2
-        [ -s "$WORK/game.log" ] && sed 's/^/game: /' "$WORK/game.log" >&2
-    fi
-    exit "$rc"
+    x_finish "$rc"
 }
 trap cleanup EXIT
 trap 'exit 130' INT

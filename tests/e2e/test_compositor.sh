@@ -22,16 +22,6 @@ locate() {
     [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
     W=${BASH_REMATCH[1]} H=${BASH_REMATCH[2]} X=${BASH_REMATCH[3]} Y=$((BASH_REMATCH[4] + 32))
 }
-# The worm (a head square and nine body squares) is on the screen, in a window of at
-# least the game's size.
-drawn() {
-    import -window root "$WORK/screen.png" 2>/dev/null || return 1
-    local head body
-    head=$(count "$WORK/screen.png" '#008080')
-    body=$(count "$WORK/screen.png" '#00C0C0')
-    [ "$head" -ge 250 ] && [ "$body" -ge $((head * 8)) ] && locate "$WORK/screen.png" &&
-        [ "$W" -ge 600 ] && [ "$H" -ge 430 ]
-}
 # The field below the title bar, which redraws itself as the window becomes active.
 field() { drawn && convert "$WORK/screen.png" -crop "$((W - 20))x$((H - 80))+$((X + 10))+$((Y + 60))" +repage "$WORK/$1.png"; }
 alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended $1: $(cat "$WORK/game.log")"; }

@@ -21,16 +21,6 @@ locate() {
     W=${BASH_REMATCH[1]} H=${BASH_REMATCH[2]} X=${BASH_REMATCH[3]} Y=${BASH_REMATCH[4]}
 }
 
-# The game drew its worm (one head square and nine body squares, each about 18 by 18
-# inside its outline) in a window of its size.
-drawn() {
-    import -window root "$WORK/screen.png" 2>/dev/null || return 1
-    local head body
-    head=$(count "$WORK/screen.png" '#008080')
-    body=$(count "$WORK/screen.png" '#00C0C0')
-    [ "$head" -ge 250 ] && [ "$body" -ge $((head * 8)) ] && locate "$WORK/screen.png" &&
-        [ "$W" -ge 600 ] && [ "$H" -ge 430 ]
-}
 
 start_game() {
     env -u DISPLAY QT_QPA_PLATFORM=wayland "$GAME" >"$WORK/game.log" 2>&1 &

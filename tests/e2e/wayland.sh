@@ -17,13 +17,7 @@ cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
     x_stop
     wait 2>/dev/null
-    if [ "$rc" -eq 0 ]; then
-        rm -rf "$WORK"
-    else
-        echo "screenshots and logs kept in $WORK" >&2
-        [ -s "$WORK/game.log" ] && sed 's/^/game: /' "$WORK/game.log" >&2
-    fi
-    exit "$rc"
+    x_finish "$rc"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
@@ -48,3 +42,14 @@ count() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" \
 # believes it is (0,0 at first): a sweep to the far corner and back to the origin puts
 # the two together, so the next move lands where X says.
 home_pointer() { xdotool mousemove 1023 767 mousemove 0 0; }
+
+# The game drew its worm (one head square and nine body squares, each about 18 by 18
+# inside its outline) in a window of at least its size, found by the test's locate.
+drawn() {
+    import -window root "$WORK/screen.png" 2>/dev/null || return 1
+    local head body
+    head=$(count "$WORK/screen.png" '#008080')
+    body=$(count "$WORK/screen.png" '#00C0C0')
+    [ "$head" -ge 250 ] && [ "$body" -ge $((head * 8)) ] && locate "$WORK/screen.png" &&
+        [ "$W" -ge 600 ] && [ "$H" -ge 430 ]
+}

@@ -177,6 +177,19 @@ x_kwin() {
     export WAYLAND_DISPLAY=$socket
 }
 
+# x_finish RC: ends the session and exits with RC, leaving WORK with the screenshots and
+# logs (and showing what the game printed) when RC is not 0 or E2E_KEEP is set.
+x_finish() {
+    x_stop
+    if [ "$1" -eq 0 ] && [ -z "${E2E_KEEP:-}" ]; then
+        rm -rf "$WORK"
+    else
+        echo "screenshots and logs kept in $WORK" >&2
+        [ -s "$WORK/game.log" ] && sed 's/^/game: /' "$WORK/game.log" >&2
+    fi
+    exit "$1"
+}
+
 x_stop() {
     if [ -n "${X_KWIN_PID:-}" ]; then
         kill "$X_KWIN_PID" 2>/dev/null || true
