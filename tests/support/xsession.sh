@@ -78,19 +78,34 @@ x_end_group() {
     wait "$1" 2>/dev/null || true
 }
 
+# The X server on DISPLAY answers a client.
+x_answers() { xprop -root -len 0 _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; }
+
 x_start() {
     local dir=$1 wm=${2:-}
     # Xvfb picks a free display and writes its number once it accepts clients.
-    exec 3>"$dir/display"
-    x_spawn X_XVFB_PID "$dir" "$dir/xvfb.log" Xvfb -displayfd 3 -screen 0 1024x768x24 \
-        -nolisten tcp -noreset
-    exec 3>&-
-    if ! wait_for 30 grep -q '^[0-9]' "$dir/display"; then
-        echo "Xvfb did not start (log: $dir/xvfb.log)" >&2
-        return 1
-    fi
-    DISPLAY=":$(head -n 1 "$dir/display")"
-    export DISPLAY
+    # A server that ended on that number a moment before can still take the socket's
+    # name away as it goes: the display must answer a client, or a new server starts.
+    local attempt
+    for attempt in 1 2 3; do
+        exec 3>"$dir/display"
+        x_spawn X_XVFB_PID "$dir" "$dir/xvfb.log" Xvfb -displayfd 3 -screen 0 1024x768x24 \
+            -nolisten tcp -noreset
+        exec 3>&-
+        if ! wait_for 30 grep -q '^[0-9]' "$dir/display"; then
+            echo "Xvfb did not start (log: $dir/xvfb.log)" >&2
+            return 1
+        fi
+        DISPLAY=":$(head -n 1 "$dir/display")"
+        export DISPLAY
+        wait_for 10 x_answers && break
+        x_end_group "$X_XVFB_PID"
+        X_XVFB_PID=
+        if [ "$attempt" -eq 3 ]; then
+            echo "no Xvfb answered on the display it named ($DISPLAY)" >&2
+            return 1
+        fi
+    done
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     case "$wm" in
     "") return 0 ;;
