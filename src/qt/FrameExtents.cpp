@@ -117,6 +117,19 @@ bool ShadedOrHidden([[maybe_unused]] QWindow& window) {
     return false;
 }
 
+ManagerProperty ManagerPropertyOf([[maybe_unused]] uint32_t atom) {
+#ifdef WORM_HAVE_XCB
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return ManagerProperty::None;
+    // Interned once: the names stand for the same atoms while the connection lasts.
+    static const xcb_atom_t state[] = {Atom(c, "_NET_WM_STATE"), Atom(c, "WM_STATE")};
+    static const xcb_atom_t frame = Atom(c, "_NET_FRAME_EXTENTS");
+    if (atom == state[0] || atom == state[1]) return ManagerProperty::State;
+    if (atom == frame) return ManagerProperty::Frame;
+#endif
+    return ManagerProperty::None;
+}
+
 std::optional<QMargins> RequestFrameExtents([[maybe_unused]] QWindow& window) {
 #ifdef WORM_HAVE_XCB
     xcb_connection_t* c = Connection();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QMargins>
+#include <cstdint>
 #include <optional>
 
 class QWindow;
@@ -27,5 +28,11 @@ void FillMargins(QWindow& window, const QColor& colour);
 // mapped: shaded to its title bar, hidden (X11's _NET_WM_STATE), or withdrawn
 // or iconic in its WM_STATE. False where the platform has no such state.
 bool ShadedOrHidden(QWindow& window);
+
+// What an X11 property change on a window is to the game: the manager's
+// state of it (shaded, hidden, withdrawn), its frame's extents, or neither
+// (Qt's own user time and title, which change on every key).
+enum class ManagerProperty { None, State, Frame };
+ManagerProperty ManagerPropertyOf(uint32_t atom);
 
 }  // namespace worm

@@ -29,6 +29,8 @@ public:
           id_(static_cast<uint32_t>(window.winId()))
 #endif
     {
+        // Interns the atoms now, not in the middle of Qt's event processing.
+        ManagerPropertyOf(0);
         qApp->installNativeEventFilter(this);
     }
     ~ManagerState() override { qApp->removeNativeEventFilter(this); }
@@ -39,15 +41,19 @@ public:
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-        if (reinterpret_cast<const xcb_property_notify_event_t*>(event)->window != id_)
-            return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window != id_) return false;
+        const ManagerProperty which = ManagerPropertyOf(notify->atom);
+        if (which == ManagerProperty::None) return false;
         // Read once Qt has handled the event; reading inside a filter would
         // nest a round trip in Qt's event processing.
         QMetaObject::invokeMethod(
             this,
-            [this] {
-                sight_.recheck();
-                if (sight_.managerChanged_) sight_.managerChanged_();
+            [this, which] {
+                if (which == ManagerProperty::State)
+                    sight_.recheck();
+                else if (sight_.managerChanged_)
+                    sight_.managerChanged_();
             },
             Qt::QueuedConnection);
 #endif

@@ -23,8 +23,8 @@ public:
     // Starts watching; the window's native window exists from here on.
     void watch();
     bool outOfSight() const { return outOfSight_; }
-    // Also runs `changed` on every other change that the window manager makes
-    // to the window's properties (on X11: its frame's extents, say).
+    // Also runs `changed` when the window manager changes the window's frame
+    // (on X11: its extents).
     void onManagerChange(std::function<void()> changed) { managerChanged_ = std::move(changed); }
 
 protected:
