@@ -1,6 +1,6 @@
 # The Qt-free core's files, one list per library: the top CMakeLists.txt builds
 # the libraries from them, and so does the Windows build of the core's tests
-# (tests/unit/core). A file added here is built in both; what each library
+# (tests/build/run_windows.sh). A file added here is built in both; what each library
 # is, the top CMakeLists.txt says.
 
 set(worm_rules_sources

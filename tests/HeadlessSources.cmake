@@ -1,5 +1,5 @@
 # The headless tests' files, one list per target: tests/CMakeLists.txt builds
-# them on Linux, and the Windows build of the core's tests (tests/unit/core)
+# them on Linux, and the Windows build of the core's tests (tests/build/run_windows.sh)
 # builds them for Windows. A file added here is built and run in both.
 
 # The test kit's headless part: the fakes, the game fixture, the invariant check.
@@ -23,7 +23,7 @@ set(worm_rules_tests_sources
   rules/StepTest.cpp
 )
 
-# The game and the seam, and the invariant check's own table.
+# The game, headless.
 set(worm_tests_sources
   game/EditorTest.cpp
   game/EditModeTest.cpp
@@ -36,11 +36,19 @@ set(worm_tests_sources
   game/SteeringTest.cpp
   game/TickTest.cpp
   game/WormDrawingTest.cpp
+)
+
+# The seam alone: nothing but the platform library and GoogleTest.
+set(worm_platform_tests_sources
   platform/BeatTimerTest.cpp
   platform/SystemClockTest.cpp
   platform/TwipsTest.cpp
-  unit/InvariantsTest.cpp
-  unit/MemoryTest.cpp
+)
+
+# The test kit's own figures: the invariant check and the memory readings.
+set(worm_kit_tests_sources
+  kit/InvariantsTest.cpp
+  kit/MemoryTest.cpp
 )
 
 # The headless storm's kit, and its program with its long runs.
@@ -64,6 +72,7 @@ set(WORM_LONG_SUITE "(^|/)Long[A-Z][^/]*$")
 set(WORM_LONG_FILTER "-Long*:*/Long*")
 
 foreach(list worm_test_support_sources worm_rules_tests_sources worm_tests_sources
+             worm_platform_tests_sources worm_kit_tests_sources
              worm_storm_support_sources worm_storm_tests_sources)
   list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()

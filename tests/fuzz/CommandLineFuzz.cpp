@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "Promises.h"
-#include "qt/CommandLine.h"
+#include "cmdline/CommandLine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qt/StandardDescriptors.h"
+#include "cmdline/StandardDescriptors.h"
 
 #include <QtGlobal>
 

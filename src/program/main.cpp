@@ -7,16 +7,16 @@
 #include <random>
 #include <utility>
 
+#include "cmdline/CommandLine.h"
+#include "cmdline/StandardDescriptors.h"
+#include "cmdline/StandardOutput.h"
 #include "game/Form1.h"
 #include "platform/MixingRandom.h"
 #include "platform/SystemClock.h"
-#include "qt/Application.h"
-#include "qt/CommandLine.h"
+#include "program/Application.h"
+#include "program/TerminationSignals.h"
 #include "qt/ControlWidgets.h"
 #include "qt/QtWindow.h"
-#include "qt/StandardDescriptors.h"
-#include "qt/StandardOutput.h"
-#include "qt/TerminationSignals.h"
 #include "qt/WindowSystem.h"
 
 int main(int argc, char* argv[]) {

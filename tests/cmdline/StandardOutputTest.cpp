@@ -16,8 +16,8 @@
 #include <sstream>
 #include <string>
 
-#include "qt/StandardDescriptors.h"
-#include "qt/StandardOutput.h"
+#include "cmdline/StandardDescriptors.h"
+#include "cmdline/StandardOutput.h"
 
 namespace worm::testing {
 namespace {

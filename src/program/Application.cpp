@@ -1,9 +1,9 @@
-#include "qt/Application.h"
+#include "program/Application.h"
 
 #include <QtGlobal>
 
-#include "qt/NoDisplay.h"
-#include "qt/TerminationSignals.h"
+#include "program/NoDisplay.h"
+#include "program/TerminationSignals.h"
 
 namespace worm {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/CommandLine.h"
+#include "cmdline/CommandLine.h"
 
 namespace worm::testing {
 namespace {

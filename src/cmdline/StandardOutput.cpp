@@ -1,11 +1,11 @@
-#include "qt/StandardOutput.h"
+#include "cmdline/StandardOutput.h"
 
 #include <QtGlobal>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "qt/StandardDescriptors.h"
+#include "cmdline/StandardDescriptors.h"
 
 #if defined(Q_OS_WIN)
 #include <io.h>

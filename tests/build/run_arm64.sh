@@ -7,7 +7,7 @@
 # the real window, qt.Window/QtClose).
 #   run_arm64.sh <build folder>
 set -euo pipefail
-# shellcheck source=tests/unit/core/cross_build.sh
+# shellcheck source=tests/build/cross_build.sh
 source "$(dirname "$0")/cross_build.sh"
 build=${1:?usage: $0 <build folder>}
 

@@ -1,4 +1,4 @@
-#include "qt/TerminationSignals.h"
+#include "program/TerminationSignals.h"
 
 #include <QApplication>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "qt/NoDisplay.h"
+#include "program/NoDisplay.h"
 
 #include <QtGlobal>
 #include <cstdio>

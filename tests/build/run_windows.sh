@@ -4,7 +4,7 @@
 # (cmake/wine-run.sh), in a Wine prefix the first run makes in BUILD/wine.
 #   run_windows.sh <build folder>
 set -euo pipefail
-# shellcheck source=tests/unit/core/cross_build.sh
+# shellcheck source=tests/build/cross_build.sh
 source "$(dirname "$0")/cross_build.sh"
 build=${1:?usage: $0 <build folder>}
 

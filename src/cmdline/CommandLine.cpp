@@ -1,4 +1,4 @@
-#include "qt/CommandLine.h"
+#include "cmdline/CommandLine.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -10,9 +10,9 @@
 #include <iostream>
 #include <string_view>
 
+#include "cmdline/StandardOutput.h"
 #include "game/LevelFile.h"
 #include "game/Utf8.h"
-#include "qt/StandardOutput.h"
 
 namespace worm {
 namespace {

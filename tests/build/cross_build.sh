@@ -4,7 +4,7 @@
 #   cross_build PRESET BUILD   configures and builds; fails saying which step broke
 #   cross_ctest BUILD ARGS...  runs that build's tests (through the toolchain's
 #                              emulator), none of the long runs; none at all fails
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # shellcheck source=tests/support/check.sh
 source "$root/tests/support/check.sh"
 
