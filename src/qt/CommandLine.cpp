@@ -10,8 +10,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "game/EscapedBytes.h"
 #include "game/LevelFile.h"
-#include "game/Utf8.h"
 #include "qt/StandardOutput.h"
 
 namespace worm {
@@ -84,53 +84,17 @@ CommandLineOutcome UsageError(const QString& program, const QString& message) {
 
 }  // namespace
 
+// On Unix an argument is bytes, kept whole through Qt (see EscapedBytes.h).
 #if defined(Q_OS_UNIX)
 
-namespace {
-
-// A byte that is no part of UTF-8 stands for itself as a lone low surrogate,
-// which well-formed UTF-8 never yields.
-constexpr char16_t EscapedByte = 0xDC00;
-
-bool IsEscapedByte(const QString& text, qsizetype i) {
-    const char16_t unit = text[i].unicode();
-    return unit >= EscapedByte + 0x80 && unit <= EscapedByte + 0xFF &&
-           (i == 0 || !text[i - 1].isHighSurrogate());
-}
-
-}  // namespace
-
 QString ArgumentFromBytes(std::string_view bytes) {
-    QString text;
-    std::size_t run = 0;  // where the well-formed bytes not yet decoded start
-    std::size_t i = 0;
-    const auto decodeRun = [&] {
-        text += QString::fromUtf8(bytes.data() + run, static_cast<qsizetype>(i - run));
-    };
-    while (i < bytes.size()) {
-        if (const std::size_t n = Utf8SequenceLength(bytes.substr(i)); n != 0) {
-            i += n;
-            continue;
-        }
-        decodeRun();
-        text += QChar(static_cast<char16_t>(EscapedByte + static_cast<unsigned char>(bytes[i])));
-        run = ++i;
-    }
-    decodeRun();
-    return text;
+    const std::u16string text = TextOfBytes(bytes);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string BytesOfArgument(const QString& text) {
-    std::string bytes;
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!IsEscapedByte(text, i)) continue;
-        bytes += text.mid(run, i - run).toUtf8().toStdString();
-        bytes += static_cast<char>(text[i].unicode() - EscapedByte);
-        run = i + 1;
-    }
-    bytes += text.mid(run).toUtf8().toStdString();
-    return bytes;
+    const QStringView view(text);
+    return BytesOfText({view.utf16(), static_cast<std::size_t>(view.size())});
 }
 
 #else

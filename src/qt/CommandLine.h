@@ -19,9 +19,8 @@ struct CommandLineOutcome {
 };
 
 // An argument as Qt reads it. On Unix a file name is bytes, not always UTF-8:
-// each byte that is not part of well-formed UTF-8 is kept as a character of
-// its own (U+DC80 to U+DCFF), so that BytesOfArgument gives back exactly the
-// bytes the shell passed, and the file opens.
+// they are read as game/EscapedBytes.h reads them, so that BytesOfArgument
+// gives back exactly the bytes the shell passed, and the file opens.
 QString ArgumentFromBytes(std::string_view bytes);
 std::string BytesOfArgument(const QString& text);
 QStringList ArgumentsFromBytes(int argc, const char* const* argv);
