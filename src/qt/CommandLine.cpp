@@ -17,43 +17,36 @@
 namespace worm {
 namespace {
 
-// Options that QGuiApplication, QApplication and the platform plugins read
-// from the same arguments later. Known here so that they are not refused, and
-// hidden so that --help lists the game's options rather than Qt's.
-struct QtOption {
-    const char* name;
-    const char* valueName;  // nullptr for a switch
-};
+// Qt 6.4's own options, as Debian 12 ships it: those that QGuiApplication and
+// QApplication take on every platform (their constructors' documentation,
+// doc.qt.io/qt-6.4/qguiapplication.html#QGuiApplication and
+// qapplication.html#QApplication, with -testability, which Qt reads too), and
+// those of the X11 platform plugin. Known here so that they are not refused,
+// and hidden so that --help lists the game's options rather than Qt's.
+// QtOptionsTest hands each to Qt, which must take it from the arguments.
 constexpr QtOption kQtOptions[] = {
-    {"platform", "name"},
-    {"platformpluginpath", "path"},
-    {"platformtheme", "theme"},
-    {"plugin", "plugin"},
-    {"qmljsdebugger", "options"},
-    {"qwindowgeometry", "geometry"},
-    {"qwindowicon", "icon"},
-    {"qwindowtitle", "title"},
-    {"session", "id"},
-    {"reverse", nullptr},
-    {"testability", nullptr},
-    {"style", "style"},
-    {"stylesheet", "file"},
-    {"widgetcount", nullptr},
-    // X11
-    {"display", "display"},
-    {"geometry", "geometry"},
-    {"title", "title"},
-    {"icon", "icon"},
-    {"name", "name"},
-    {"visual", "visual"},
-    {"ncols", "count"},
-    {"cmap", nullptr},
-    {"nograb", nullptr},
-    {"dograb", nullptr},
-    {"sync", nullptr},
-    // Windows
-    {"dialogs", "dialogs"},
-    {"fontengine", "engine"},
+    {"platform", "name", nullptr},
+    {"platformpluginpath", "path", nullptr},
+    {"platformtheme", "theme", nullptr},
+    {"plugin", "plugin", nullptr},
+    {"qmljsdebugger", "options", nullptr},
+    {"qwindowgeometry", "geometry", nullptr},
+    {"qwindowicon", "icon", nullptr},
+    {"qwindowtitle", "title", nullptr},
+    {"session", "id", nullptr},
+    {"reverse", nullptr, nullptr},
+    {"testability", nullptr, nullptr},
+    {"style", "style", nullptr},
+    {"stylesheet", "file", nullptr},
+    {"widgetcount", nullptr, nullptr},
+    {"display", "display", "xcb"},
+    {"geometry", "geometry", "xcb"},
+    {"title", "title", "xcb"},
+    {"icon", "icon", "xcb"},
+    {"name", "name", "xcb"},
+    {"visual", "visual", "xcb"},
+    {"nograb", nullptr, "xcb"},
+    {"dograb", nullptr, "xcb"},
 };
 
 // An argument quoted in a message, shown as the level file's name is: a line
@@ -113,6 +106,8 @@ QStringList ArgumentsFromBytes(int argc, const char* const* argv) {
     for (int i = 0; i < argc; ++i) arguments << ArgumentFromBytes(argv[i]);
     return arguments;
 }
+
+std::span<const QtOption> QtOptions() { return kQtOptions; }
 
 CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
     // A program started with no argv[0] at all has no options either.

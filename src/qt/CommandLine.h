@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,15 @@ struct CommandLineOutcome {
 QString ArgumentFromBytes(std::string_view bytes);
 std::string BytesOfArgument(const QString& text);
 QStringList ArgumentsFromBytes(int argc, const char* const* argv);
+
+// An option that Qt reads from the same arguments once the application
+// starts, "-name" or "--name", with its value after it where it takes one.
+struct QtOption {
+    const char* name;
+    const char* valueName;  // nullptr for a switch
+    const char* platform;   // the platform plugin that reads it; nullptr: Qt on any platform
+};
+std::span<const QtOption> QtOptions();
 
 // Reads the arguments, argv[0] first, and the level file that --levels names.
 // Qt's own options pass untouched, so QApplication still sees them; anything

@@ -65,6 +65,9 @@ TEST(CommandLine, MistakesPrintOneLineNamingThemAndExitWithTwo) {
         {{"worm", "-platform"}, "'-platform'"},
         {{"worm", "level3"}, "'level3'"},
         {{"worm", "--", "-platform"}, "'-platform'"},
+        // Qt 6.4 reads none of these, whatever older Qt did.
+        {{"worm", "-sync"}, "'-sync'"},
+        {{"worm", "-fontengine", "freetype"}, "'-fontengine'"},
         // Line breaks and bytes that are not UTF-8 show escaped, keeping one line.
         {{"worm", "--fro\nb"}, "'--fro\\x0ab'"},
         {{"worm", "a\r\nb"}, "'a\\x0d\\x0ab'"},
@@ -86,11 +89,15 @@ TEST(CommandLine, QtOptionsAndNoOptionsStartTheGame) {
         {},
         {"worm", "-platform", "offscreen"},
         {"worm", "--platform=offscreen"},
-        {"worm", "-platform", "xcb", "-display", ":1", "-sync", "-nograb"},
+        {"worm", "-platform", "xcb", "-display", ":1", "-dograb", "-nograb"},
         {"worm", "-qwindowgeometry", "608x450+10+10", "-qwindowtitle", "Worm"},
+        {"worm", "-qwindowicon", "worm.png", "-testability"},
         {"worm", "-style", "fusion", "-stylesheet=game.qss", "-reverse", "-widgetcount"},
         {"worm", "-platformpluginpath", "/opt/qt", "-platformtheme", "gtk3", "-plugin", "evdev"},
         {"worm", "-session", "1234", "-qmljsdebugger=port:3768"},
+        // X11's own.
+        {"worm", "-geometry", "608x450", "-title", "Worm", "-icon", "worm.png"},
+        {"worm", "-name", "worm", "-visual", "33"},
     };
     for (const QStringList& arguments : cases) {
         const CommandLineOutcome outcome = ParseCommandLine(arguments);
