@@ -45,7 +45,8 @@ bare || code=$?
 # Qt's own words, in one line, and exit code 1 (where Qt alone would abort).
 code=0
 bare -platform nosuchplatform || code=$?
-if [ "$code" -ne 1 ] || ! grep -q 'platform plugin "nosuchplatform"' "$work/err"; then
+if [ "$code" -ne 1 ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
+  ! grep -q '^worm-arcade: .*platform plugin "nosuchplatform"' "$work/err"; then
   fail "-platform nosuchplatform: exit code $code, expected 1 with Qt's words on it: $(cat "$work/err")"
 fi
 
