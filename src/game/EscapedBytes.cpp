@@ -13,10 +13,9 @@ constexpr char16_t EscapedByte = 0xDC00;
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-bool IsEscapedByte(std::u16string_view text, std::size_t i) {
-    const char16_t unit = text[i];
-    return unit >= EscapedByte + 0x80 && unit <= EscapedByte + 0xFF &&
-           (i == 0 || !IsHighSurrogate(text[i - 1]));
+// A byte's stand-in, unless it is the second half of a pair (taken first).
+bool IsEscapedByte(char16_t unit) {
+    return unit >= EscapedByte + 0x80 && unit <= EscapedByte + 0xFF;
 }
 
 // The code point of a sequence that Utf8SequenceLength found well-formed.
@@ -85,11 +84,11 @@ std::string BytesOfText(std::u16string_view text) {
     std::string bytes;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        if (IsEscapedByte(text, i)) {
-            bytes += static_cast<char>(unit - EscapedByte);
-        } else if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
             AppendUtf8(bytes, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
+        } else if (IsEscapedByte(unit)) {
+            bytes += static_cast<char>(unit - EscapedByte);
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
             bytes += '?';
         } else {
