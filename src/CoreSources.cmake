@@ -45,6 +45,7 @@ set(worm_game_sources
   game/Editor.cpp
   game/GameOptions.h
   game/LevelFile.cpp game/LevelFile.h
+  game/EscapedBytes.cpp game/EscapedBytes.h
   game/Utf8.h
 )
 

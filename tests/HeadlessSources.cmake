@@ -27,6 +27,7 @@ set(worm_rules_tests_sources
 set(worm_tests_sources
   game/EditorTest.cpp
   game/EditModeTest.cpp
+  game/EscapedBytesTest.cpp
   game/FoodTest.cpp
   game/GameStateTest.cpp
   game/IdleTimerTest.cpp

@@ -11,49 +11,42 @@
 #include <string_view>
 
 #include "cmdline/StandardOutput.h"
+#include "game/EscapedBytes.h"
 #include "game/LevelFile.h"
-#include "game/Utf8.h"
 
 namespace worm {
 namespace {
 
-// Options that QGuiApplication, QApplication and the platform plugins read
-// from the same arguments later. Known here so that they are not refused, and
-// hidden so that --help lists the game's options rather than Qt's.
-struct QtOption {
-    const char* name;
-    const char* valueName;  // nullptr for a switch
-};
+// Qt 6.4's own options, as Debian 12 ships it: those that QGuiApplication and
+// QApplication take on every platform (their constructors' documentation,
+// doc.qt.io/qt-6.4/qguiapplication.html#QGuiApplication and
+// qapplication.html#QApplication, with -testability, which Qt reads too), and
+// those of the X11 platform plugin. Known here so that they are not refused,
+// and hidden so that --help lists the game's options rather than Qt's.
+// QtOptionsTest hands each to Qt, which must take it from the arguments.
 constexpr QtOption kQtOptions[] = {
-    {"platform", "name"},
-    {"platformpluginpath", "path"},
-    {"platformtheme", "theme"},
-    {"plugin", "plugin"},
-    {"qmljsdebugger", "options"},
-    {"qwindowgeometry", "geometry"},
-    {"qwindowicon", "icon"},
-    {"qwindowtitle", "title"},
-    {"session", "id"},
-    {"reverse", nullptr},
-    {"testability", nullptr},
-    {"style", "style"},
-    {"stylesheet", "file"},
-    {"widgetcount", nullptr},
-    // X11
-    {"display", "display"},
-    {"geometry", "geometry"},
-    {"title", "title"},
-    {"icon", "icon"},
-    {"name", "name"},
-    {"visual", "visual"},
-    {"ncols", "count"},
-    {"cmap", nullptr},
-    {"nograb", nullptr},
-    {"dograb", nullptr},
-    {"sync", nullptr},
-    // Windows
-    {"dialogs", "dialogs"},
-    {"fontengine", "engine"},
+    {"platform", "name", nullptr},
+    {"platformpluginpath", "path", nullptr},
+    {"platformtheme", "theme", nullptr},
+    {"plugin", "plugin", nullptr},
+    {"qmljsdebugger", "options", nullptr},
+    {"qwindowgeometry", "geometry", nullptr},
+    {"qwindowicon", "icon", nullptr},
+    {"qwindowtitle", "title", nullptr},
+    {"session", "id", nullptr},
+    {"reverse", nullptr, nullptr},
+    {"testability", nullptr, nullptr},
+    {"style", "style", nullptr},
+    {"stylesheet", "file", nullptr},
+    {"widgetcount", nullptr, nullptr},
+    {"display", "display", "xcb"},
+    {"geometry", "geometry", "xcb"},
+    {"title", "title", "xcb"},
+    {"icon", "icon", "xcb"},
+    {"name", "name", "xcb"},
+    {"visual", "visual", "xcb"},
+    {"nograb", nullptr, "xcb"},
+    {"dograb", nullptr, "xcb"},
 };
 
 // An argument quoted in a message, shown as the level file's name is: a line
@@ -84,53 +77,17 @@ CommandLineOutcome UsageError(const QString& program, const QString& message) {
 
 }  // namespace
 
+// On Unix an argument is bytes, kept whole through Qt (see EscapedBytes.h).
 #if defined(Q_OS_UNIX)
 
-namespace {
-
-// A byte that is no part of UTF-8 stands for itself as a lone low surrogate,
-// which well-formed UTF-8 never yields.
-constexpr char16_t EscapedByte = 0xDC00;
-
-bool IsEscapedByte(const QString& text, qsizetype i) {
-    const char16_t unit = text[i].unicode();
-    return unit >= EscapedByte + 0x80 && unit <= EscapedByte + 0xFF &&
-           (i == 0 || !text[i - 1].isHighSurrogate());
-}
-
-}  // namespace
-
 QString ArgumentFromBytes(std::string_view bytes) {
-    QString text;
-    std::size_t run = 0;  // where the well-formed bytes not yet decoded start
-    std::size_t i = 0;
-    const auto decodeRun = [&] {
-        text += QString::fromUtf8(bytes.data() + run, static_cast<qsizetype>(i - run));
-    };
-    while (i < bytes.size()) {
-        if (const std::size_t n = Utf8SequenceLength(bytes.substr(i)); n != 0) {
-            i += n;
-            continue;
-        }
-        decodeRun();
-        text += QChar(static_cast<char16_t>(EscapedByte + static_cast<unsigned char>(bytes[i])));
-        run = ++i;
-    }
-    decodeRun();
-    return text;
+    const std::u16string text = TextOfBytes(bytes);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string BytesOfArgument(const QString& text) {
-    std::string bytes;
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!IsEscapedByte(text, i)) continue;
-        bytes += text.mid(run, i - run).toUtf8().toStdString();
-        bytes += static_cast<char>(text[i].unicode() - EscapedByte);
-        run = i + 1;
-    }
-    bytes += text.mid(run).toUtf8().toStdString();
-    return bytes;
+    const QStringView view(text);
+    return BytesOfText({view.utf16(), static_cast<std::size_t>(view.size())});
 }
 
 #else
@@ -149,6 +106,8 @@ QStringList ArgumentsFromBytes(int argc, const char* const* argv) {
     for (int i = 0; i < argc; ++i) arguments << ArgumentFromBytes(argv[i]);
     return arguments;
 }
+
+std::span<const QtOption> QtOptions() { return kQtOptions; }
 
 CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
     // A program started with no argv[0] at all has no options either.

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,20 @@ struct CommandLineOutcome {
 };
 
 // An argument as Qt reads it. On Unix a file name is bytes, not always UTF-8:
-// each byte that is not part of well-formed UTF-8 is kept as a character of
-// its own (U+DC80 to U+DCFF), so that BytesOfArgument gives back exactly the
-// bytes the shell passed, and the file opens.
+// they are read as game/EscapedBytes.h reads them, so that BytesOfArgument
+// gives back exactly the bytes the shell passed, and the file opens.
 QString ArgumentFromBytes(std::string_view bytes);
 std::string BytesOfArgument(const QString& text);
 QStringList ArgumentsFromBytes(int argc, const char* const* argv);
+
+// An option that Qt reads from the same arguments once the application
+// starts, "-name" or "--name", with its value after it where it takes one.
+struct QtOption {
+    const char* name;
+    const char* valueName;  // nullptr for a switch
+    const char* platform;   // the platform plugin that reads it; nullptr: Qt on any platform
+};
+std::span<const QtOption> QtOptions();
 
 // Reads the arguments, argv[0] first, and the level file that --levels names.
 // Qt's own options pass untouched, so QApplication still sees them; anything

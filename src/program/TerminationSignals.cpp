@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QtGlobal>
+#include <csignal>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <csignal>
+#include <QTimer>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #endif
 
 namespace worm {
@@ -37,12 +42,25 @@ void Catch(void (*handler)(int), int flags) {
 // Nothing is open yet that needs closing, and nothing was exported.
 void EndNow(int) { ::_exit(0); }
 
-// The handler only wakes the event loop, through a pipe it may write to.
+// The handler only notes the signal and wakes the event loop, through a pipe
+// it may write to when there is one. Any thread may take the signal.
+std::atomic<bool> closeRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free,
+              "a signal handler may only touch a lock-free atomic");
 int wakeUp[2] = {-1, -1};
 
 void RequestClose(int) {
+    closeRequested = true;
+    if (wakeUp[1] < 0) return;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(wakeUp[1], &byte, 1);
+}
+
+// Closes the window once a signal came. The window's own close ends the
+// program, with the exit code that main gives it.
+void CloseIfRequested() {
+    if (!closeRequested.exchange(false)) return;
+    QApplication::closeAllWindows();
 }
 
 // pipe2 would do this in one call, but only on Linux.
@@ -60,21 +78,45 @@ bool OpenWakeUpPipe() {
 void EndOnTermination() { Catch(EndNow, 0); }
 
 void CloseOnTermination(QApplication& app) {
-    if (!OpenWakeUpPipe()) return;
-    auto* notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-        char byte;
-        while (::read(wakeUp[0], &byte, 1) > 0) {
-        }
-        QApplication::closeAllWindows();
-    });
+    if (OpenWakeUpPipe()) {
+        auto* notifier = new QSocketNotifier(wakeUp[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+            char byte;
+            while (::read(wakeUp[0], &byte, 1) > 0) {
+            }
+            CloseIfRequested();
+        });
+    } else {
+        // The early handler must not stay: it would end the game with 0, even
+        // after an export was lost.
+        std::cerr << "worm-arcade: cannot open a pipe to wait for SIGTERM, SIGINT and SIGHUP: "
+                  << std::strerror(errno) << "; the game looks for them every 100 ms instead"
+                  << '\n';
+        auto* poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, &app, CloseIfRequested);
+        poll->start(100);
+    }
     Catch(RequestClose, SA_RESTART);
+}
+
+void FailWritesInsteadOfEnding() {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 #else
 
 void EndOnTermination() {}
 void CloseOnTermination(QApplication&) {}
+
+void FailWritesInsteadOfEnding() {
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 #endif
 

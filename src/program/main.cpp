@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QIcon>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -31,14 +30,7 @@ int main(int argc, char* argv[]) {
     worm::StandardOutput exports(1, "the map", std::cerr);
     if (options.edit) {
         options.exports = &exports;
-#ifdef SIGPIPE
-        // A reader that stops reading must not end the game: the write fails instead.
-        std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef SIGXFSZ
-        // Nor must a file size limit (ulimit -f): the write fails, as on a full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
-#endif
+        worm::FailWritesInsteadOfEnding();
     }
     const auto exitCode = [&exports] { return exports.lost() ? worm::OutputLost : 0; };
     const auto app = worm::OpenApplication(argc, argv);

@@ -65,6 +65,9 @@ TEST(CommandLine, MistakesPrintOneLineNamingThemAndExitWithTwo) {
         {{"worm", "-platform"}, "'-platform'"},
         {{"worm", "level3"}, "'level3'"},
         {{"worm", "--", "-platform"}, "'-platform'"},
+        // Qt 6.4 reads none of these, whatever older Qt did.
+        {{"worm", "-sync"}, "'-sync'"},
+        {{"worm", "-fontengine", "freetype"}, "'-fontengine'"},
         // Line breaks and bytes that are not UTF-8 show escaped, keeping one line.
         {{"worm", "--fro\nb"}, "'--fro\\x0ab'"},
         {{"worm", "a\r\nb"}, "'a\\x0d\\x0ab'"},
@@ -86,11 +89,15 @@ TEST(CommandLine, QtOptionsAndNoOptionsStartTheGame) {
         {},
         {"worm", "-platform", "offscreen"},
         {"worm", "--platform=offscreen"},
-        {"worm", "-platform", "xcb", "-display", ":1", "-sync", "-nograb"},
+        {"worm", "-platform", "xcb", "-display", ":1", "-dograb", "-nograb"},
         {"worm", "-qwindowgeometry", "608x450+10+10", "-qwindowtitle", "Worm"},
+        {"worm", "-qwindowicon", "worm.png", "-testability"},
         {"worm", "-style", "fusion", "-stylesheet=game.qss", "-reverse", "-widgetcount"},
         {"worm", "-platformpluginpath", "/opt/qt", "-platformtheme", "gtk3", "-plugin", "evdev"},
         {"worm", "-session", "1234", "-qmljsdebugger=port:3768"},
+        // X11's own.
+        {"worm", "-geometry", "608x450", "-title", "Worm", "-icon", "worm.png"},
+        {"worm", "-name", "worm", "-visual", "33"},
     };
     for (const QStringList& arguments : cases) {
         const CommandLineOutcome outcome = ParseCommandLine(arguments);
@@ -168,37 +175,14 @@ TEST(CommandLine, LevelsAndEditReachTheGameAndABadFileStopsWithTwo) {
 }
 
 // Linux file names are bytes: an argument keeps them all on its way through
-// Qt, and well-formed UTF-8 reads as the text it is.
+// Qt, and well-formed UTF-8 reads as the text it is. (Which bytes read as
+// what is EscapedBytesTest's table.)
 TEST(CommandLine, ArgumentsKeepTheirBytes) {
-    const struct {
-        std::string bytes;
-        int strays;  // bytes that are no part of well-formed UTF-8
-    } cases[] = {
-        {"", 0},
-        {"levels.txt", 0},
-        {"Уровни.txt", 0},
-        {"\xF0\x9F\x82\x80", 0},  // U+1F080: its low surrogate is DC80
-        {"ok\xFFname.txt", 1},
-        {"\x80", 1},
-        {"a\xFF\xD0\xB1\xFE", 2},
-        {"\xC0\xAF", 2},          // an overlong '/'
-        {"\xED\xA0\x80", 3},      // a surrogate
-        {"\xF4\x90\x80\x80", 4},  // past U+10FFFF
-        {"\xE2\x82", 2},          // cut short
-        {"\xE2\x82.txt", 2},
-    };
-    for (const auto& c : cases) {
-        const QString text = ArgumentFromBytes(c.bytes);
-        EXPECT_EQ(BytesOfArgument(text), c.bytes) << c.bytes;
-        if (c.strays == 0) {
-            EXPECT_EQ(text, QString::fromUtf8(c.bytes)) << c.bytes;
-        }
-        // Each stray byte is a lone low surrogate of its own.
-        int strays = 0;
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate())) ++strays;
-        EXPECT_EQ(strays, c.strays) << c.bytes;
-    }
+    const std::string text = "Уровни \xF0\x9F\x82\x80.txt";
+    EXPECT_EQ(ArgumentFromBytes(text), QString::fromUtf8(text));
+    for (const std::string& bytes :
+         {text, std::string("ok\xFFname.txt"), std::string("\xED\xA0\x80")})
+        EXPECT_EQ(BytesOfArgument(ArgumentFromBytes(bytes)), bytes) << bytes;
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -17,7 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The program as a player's shell would start it with no display at all, in
-# a scratch folder and without core files for the run that Qt aborts.
+# a scratch folder, and without a core file should a run abort after all.
 bare() {
   (cd "$work" && ulimit -c 0 && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
     "$game" "$@" >"$work/out" 2>"$work/err")
@@ -41,11 +41,13 @@ code=0
 bare || code=$?
 [ "$code" -eq 1 ] || fail "the game without a display ended with $code, expected 1: $(cat "$work/err")"
 
-# -platform reaches Qt: a platform that does not exist stops Qt itself.
+# -platform reaches Qt: a platform that does not exist stops the program with
+# Qt's own words, in one line, and exit code 1 (where Qt alone would abort).
 code=0
-{ bare -platform nosuchplatform; } 2>/dev/null || code=$?  # Qt aborts: keep bash's report of it out of the log
-if [ "$code" -eq 0 ] || [ "$code" -eq 2 ] || ! grep -q 'platform plugin "nosuchplatform"' "$work/err"; then
-  fail "-platform did not reach Qt (exit code $code): $(cat "$work/err")"
+bare -platform nosuchplatform || code=$?
+if [ "$code" -ne 1 ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
+  ! grep -q '^worm-arcade: .*platform plugin "nosuchplatform"' "$work/err"; then
+  fail "-platform nosuchplatform: exit code $code, expected 1 with Qt's words on it: $(cat "$work/err")"
 fi
 
 code=0
