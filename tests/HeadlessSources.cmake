@@ -65,7 +65,7 @@ set(worm_storm_tests_sources
 # kit reads the same pattern, so a long run outside such a suite fails.
 set(WORM_LONG_SUITE "(^|/)Long[A-Z][^/]*$")
 
-foreach(list worm_test_fakes_sources worm_test_support_sources worm_rules_tests_sources worm_tests_sources
-             worm_storm_support_sources worm_storm_tests_sources)
+foreach(list worm_test_fakes_sources worm_test_support_sources worm_rules_tests_sources
+             worm_tests_sources worm_storm_support_sources worm_storm_tests_sources)
   list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()
