@@ -2,8 +2,10 @@
 # them on Linux, and the Windows build of the core's tests (tests/build/run_windows.sh)
 # builds them for Windows. A file added here is built and run in both.
 
-# The test kit's headless part: the fakes, the game fixture, the invariant check.
-set(worm_test_support_sources
+# The test kit's headless part: the fakes, the game fixture, the invariant
+# check, without GoogleTest (the benchmarks link them too); and its helpers
+# that fail a test through GoogleTest.
+set(worm_test_fakes_sources
   support/Autopilot.cpp support/Autopilot.h
   support/Fakes.cpp support/Fakes.h
   support/Game.cpp support/Game.h
@@ -12,6 +14,7 @@ set(worm_test_support_sources
   support/Sanitizers.h
   support/Snapshot.cpp support/Snapshot.h
 )
+set(worm_test_support_sources support/Arrange.cpp support/Arrange.h)
 
 # The rules alone: nothing but the rules library and GoogleTest.
 set(worm_rules_tests_sources
@@ -65,15 +68,14 @@ set(worm_storm_tests_sources
 )
 
 # The suite names that mark long runs: Long<Name>, also behind a
-# parameterised suite's instance name ("Instance/LongSuite"). The tests'
-# registration labels them long, and the storms' kit reads the same pattern,
-# so a long run outside such a suite fails. The Windows build leaves them out
-# by GoogleTest's filter of the same names.
+# parameterised suite's instance name ("Instance/LongSuite"). The one
+# definition: the tests' registration labels them long, on Linux as in the
+# Windows and arm64 builds, whose runs leave that label out; and the storms'
+# kit reads the same pattern, so a long run outside such a suite fails.
 set(WORM_LONG_SUITE "(^|/)Long[A-Z][^/]*$")
-set(WORM_LONG_FILTER "-Long*:*/Long*")
 
-foreach(list worm_test_support_sources worm_rules_tests_sources worm_tests_sources
-             worm_platform_tests_sources worm_kit_tests_sources
+foreach(list worm_test_fakes_sources worm_test_support_sources worm_rules_tests_sources
+             worm_tests_sources worm_platform_tests_sources worm_kit_tests_sources
              worm_storm_support_sources worm_storm_tests_sources)
   list(TRANSFORM ${list} PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()

@@ -7,10 +7,13 @@
 # The X helper worm_xwin is built beside the game; WORM_XWIN names it when the game is
 # elsewhere (an installed one). E2E_KEEP=1 keeps the screenshots of a passing run too.
 #
-# Every wait is on a condition with a generous limit, never on a duration: the machines
-# running this are shared and slow. A window that is mapped but not yet painted is black
-# all over under Xvfb, so no wait or check takes a screenshot's word before it shows the
-# window painted (painted_shot).
+# Every wait is on a condition with a generous limit: the machines running this are
+# shared and slow. The only sleep between two looks at a condition is wait_for's own
+# (tests/support/check.sh); any other sleep or pause is a duration that is itself what
+# the test checks (how long a running game needs to move, a key held, a stall, a drag
+# at a hand's pace), and its comment says so. A window that is mapped but not yet
+# painted is black all over under Xvfb, so no wait or check takes a screenshot's word
+# before it shows the window painted (painted_shot).
 set -euo pipefail
 
 GAME=${1:?usage: $0 /path/to/worm [openbox|xfwm4]}
@@ -87,18 +90,12 @@ start_game() {
 }
 
 # Running, and not a zombie waiting to be reaped.
-game_running() {
-    local state
-    state=$(cut -d ' ' -f 3 "/proc/$GAME_PID/stat" 2>/dev/null) && [ "$state" != Z ]
-}
+game_running() { process_running "$GAME_PID"; }
 
 # Waits for the game to end by itself and checks its exit code.
 expect_exit_code() {
-    local want=$1 code=0
-    wait_until 30 "the game to end" eval '! game_running'
-    wait "$GAME_PID" || code=$?
+    ended_with "$GAME_PID" "$1" || fail "the game $ENDED"
     GAME_PID=
-    [ "$code" -eq "$want" ] || fail "the game ended with exit code $code, expected $want"
 }
 
 # Gives the game window the keyboard, with the pointer resting on it below the field.
@@ -252,26 +249,29 @@ find_head() {
 # (right, left, up or down, by any number of cells counting the wrap), and leaves its
 # new cell in HEAD_COL and HEAD_ROW. Moves the other way are the game's ticks before
 # the request took effect, and are passed over.
+SEEN_COL=-1
+SEEN_ROW=-1
+head_moved() {
+    find_head || return 1
+    local col=$SEEN_COL row=$SEEN_ROW
+    SEEN_COL=$HEAD_COL SEEN_ROW=$HEAD_ROW
+    if [ "$col" -lt 0 ] || { [ "$HEAD_COL" = "$col" ] && [ "$HEAD_ROW" = "$row" ]; }; then
+        return 1
+    fi
+    local dc=$(((HEAD_COL - col + COLS) % COLS)) dr=$(((HEAD_ROW - row + ROWS) % ROWS))
+    case "$1" in
+    right) [ "$dr" -eq 0 ] && [ "$dc" -lt $((COLS / 2)) ] ;;
+    left) [ "$dr" -eq 0 ] && [ "$dc" -gt $((COLS / 2)) ] ;;
+    down) [ "$dc" -eq 0 ] && [ "$dr" -lt $((ROWS / 2)) ] ;;
+    up) [ "$dc" -eq 0 ] && [ "$dr" -gt $((ROWS / 2)) ] ;;
+    *) fail "no direction $1" ;;
+    esac
+}
 wait_head_moves() {
     local direction=$1 limit=${2:-15}
-    local end=$((SECONDS + limit)) col=-1 row=-1
-    while [ "$SECONDS" -lt "$end" ]; do
-        if find_head; then
-            if [ "$col" -ge 0 ] && { [ "$HEAD_COL" != "$col" ] || [ "$HEAD_ROW" != "$row" ]; }; then
-                local dc=$(((HEAD_COL - col + COLS) % COLS)) dr=$(((HEAD_ROW - row + ROWS) % ROWS))
-                case "$direction" in
-                right) [ "$dr" -eq 0 ] && [ "$dc" -lt $((COLS / 2)) ] && return 0 ;;
-                left) [ "$dr" -eq 0 ] && [ "$dc" -gt $((COLS / 2)) ] && return 0 ;;
-                down) [ "$dc" -eq 0 ] && [ "$dr" -lt $((ROWS / 2)) ] && return 0 ;;
-                up) [ "$dc" -eq 0 ] && [ "$dr" -gt $((ROWS / 2)) ] && return 0 ;;
-                esac
-            fi
-            col=$HEAD_COL
-            row=$HEAD_ROW
-        fi
-        sleep 0.1
-    done
-    fail "the head never moved $direction within ${limit}s (last seen at column $col, row $row)"
+    SEEN_COL=-1 SEEN_ROW=-1
+    wait_for "$limit" head_moved "$direction" ||
+        fail "the head never moved $direction within ${limit}s (last seen at column $SEEN_COL, row $SEEN_ROW)"
 }
 
 # The game's beat before its first wrap, in milliseconds.

@@ -31,6 +31,7 @@ expect_still() {
     local diff
     for _ in 1 2 3; do
         field still-a || fail "the window left the screen ($1)"
+        # The four beats are what is tested: how long a running game needs to move.
         sleep 1.2
         field still-b || fail "the window left the screen ($1)"
         diff=$(compare -metric AE "$WORK/still-a.png" "$WORK/still-b.png" null: 2>&1) || true
@@ -40,7 +41,9 @@ expect_still() {
 }
 # The player leaves the window out of sight for three seconds: ten beats of a game that
 # plays on, and time enough for Qt to learn from the compositor's missing frame callbacks
-# that the window is not exposed, and for the game to be sure of it.
+# that the window is not exposed, and for the game to be sure of it. The length is what
+# is tested: nothing outside the game shows when it has learnt it, and a game that
+# has not by then has run on, which expect_still then sees.
 hidden_a_while() { sleep 3; }
 moved() { field moving-b && ! compare -metric AE "$WORK/moving-a.png" "$WORK/moving-b.png" null: >/dev/null 2>&1; }
 expect_moving() {
@@ -54,8 +57,9 @@ wait_until 30 "the game to draw its worm" drawn
 size=${W}x$H
 size_back() { drawn && [ "${W}x$H" = "$size" ]; }
 echo "the game window's outer box: $size+$X+$Y"
-# weston learns where the pointer is only from its motion.
-xdotool mousemove 500 400 sleep 0.2 mousemove 510 410
+# weston learns where the pointer is only from its motion: two moves, which the X
+# server hands on in the order sent, so no pause stands between them.
+xdotool mousemove 500 400 mousemove 510 410
 expect_moving "the game at its start"
 
 case "$COMPOSITOR" in
@@ -119,11 +123,8 @@ kwin)
     echo "KWin's close button at $close"
     # shellcheck disable=SC2086
     xdotool mousemove $close click 1
-    code=0
-    wait_until 30 "the game to end after the close button" eval '! kill -0 "$GAME_PID" 2>/dev/null'
-    wait "$GAME_PID" || code=$?
+    ended_with "$GAME_PID" 0 || fail "after the close button, the game $ENDED"
     GAME_PID=
-    [ "$code" -eq 0 ] || fail "the close button ended the game with exit code $code, expected 0"
     echo "kwin: the title bar's buttons did their jobs"
     exit 0
     ;;

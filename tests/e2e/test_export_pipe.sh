@@ -18,15 +18,7 @@ map=$(printf '%540s' '' | tr ' ' 0)
 log "the first export reaches the reader whole, and the reader goes"
 xdotool mousemove --window "$WIN" 48 396 click 1
 xwin sync "$WIN" || fail "the game stopped answering after the first export"
-reader_gone() {
-    local state
-    state=$(cut -d ' ' -f 3 "/proc/$reader/stat" 2>/dev/null) || return 0
-    [ "$state" = Z ]
-}
-wait_until 15 "the reader to take its line and go" reader_gone
-code=0
-wait "$reader" || code=$?
-[ "$code" -eq 0 ] || fail "head ended with exit code $code"
+ended_with "$reader" 0 || fail "the reader, head, $ENDED"
 [ "$(cat "$WORK/took")" = "$map" ] && [ "$(wc -c <"$WORK/took")" -eq 541 ] ||
     fail "the reader took $(wc -c <"$WORK/took") bytes, not the map line: $(cat "$WORK/took")"
 [ ! -s "$WORK/game.log" ] || fail "the game said something of an export that arrived: $(cat "$WORK/game.log")"

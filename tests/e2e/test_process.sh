@@ -118,6 +118,7 @@ wait_until 15 "the worm to be drawn" find_head
 xdotool keydown space
 xwin sync "$WIN" || fail "the game stopped answering after Space"
 held=$(field_sum "$(shot held)")
+# Four seconds of the key's auto-repeat are what is tested, not a wait for a state.
 sleep 4
 [ "$(field_sum "$(shot held-4s)")" = "$held" ] || fail "the field changed while Space was held"
 xdotool keyup space

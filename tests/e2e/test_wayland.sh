@@ -86,14 +86,8 @@ answers_after() {
 }
 
 expect_exit_code_0() { # WHAT
-    local code=0 end=$((SECONDS + 30))
-    while kill -0 "$GAME_PID" 2>/dev/null; do
-        [ "$SECONDS" -lt "$end" ] || fail "the game did not end after $1"
-        sleep 0.2
-    done
-    wait "$GAME_PID" || code=$?
+    ended_with "$GAME_PID" 0 || fail "after $1, the game $ENDED"
     GAME_PID=
-    [ "$code" -eq 0 ] || fail "the game ended with exit code $code after $1, expected 0"
     [ ! -s "$WORK/game.log" ] || fail "the game printed: $(cat "$WORK/game.log")"
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rules/Step.h"
+#include "support/Arrange.h"
 #include "support/Game.h"
 
 namespace worm::testing {

@@ -11,6 +11,7 @@
 #include "rules/Numbers.h"
 #include "support/Autopilot.h"
 #include "support/EditorPoint.h"
+#include "support/FlyInCases.h"
 #include "support/Game.h"
 
 namespace worm::testing {
@@ -117,20 +118,12 @@ TEST(LevelLoader, WallsOfThePreviousMapVanishFromGridAndScreen) {
     EXPECT_EQ(g.m().Field(3, 30), 8);
 }
 
-struct FrameCase {
-    Offset start;
-    int frames;
-    friend void PrintTo(const FrameCase& c, std::ostream* os) {
-        *os << "wall " << c.start.wall << " off by " << c.start.top << "," << c.start.left;
-    }
-};
-
-class FlyIn : public ::testing::TestWithParam<FrameCase> {
+class FlyIn : public ::testing::TestWithParam<FlyInCase> {
 protected:
     void SetUp() override {
         g.clock.step = 0.06;  // each frame is exactly one wait
         g.m().LevelIndex = 1;
-        ScriptStarts(g, 1, {GetParam().start});
+        ScriptStarts(g, 1, {{GetParam().wall, GetParam().top, GetParam().left}});
     }
     Game g;
 };
@@ -142,19 +135,7 @@ TEST_P(FlyIn, LastsOneFrameMoreThanTheLongestRun) {
     ExpectWallsOf(g, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelLoader, FlyIn,
-    ::testing::Values(FrameCase{{1, 0, 0}, 1},         // already there
-                      FrameCase{{92, -9.5, 9.75}, 1},  // closer than 10 on both axes: snaps
-                      FrameCase{{37, 10, 0}, 2},    // exactly 10 (cell 4,0): steps past, snaps next
-                      FrameCase{{39, -10, 0}, 2},   // cell 5,0
-                      FrameCase{{8, 0, 10}, 2},     // cell 0,7
-                      FrameCase{{9, 0, -10}, 2},    // cell 0,8
-                      FrameCase{{37, 9.99, 0}, 1},  // just under 10
-                      FrameCase{{1, 30, 45}, 4},    // from below right
-                      FrameCase{{92, -45, -90}, 7},    // diagonal, then straight
-                      FrameCase{{92, 0, -100}, 8},     // last step in frame 7
-                      FrameCase{{92, 0, -580}, 40}));  // across the whole field
+INSTANTIATE_TEST_SUITE_P(LevelLoader, FlyIn, ::testing::ValuesIn(FlyInCases));
 
 TEST(LevelLoader, FarWallMovesDiagonallyThenStraight) {
     Game g;

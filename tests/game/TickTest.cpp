@@ -5,6 +5,7 @@
 
 #include "keys/KeyCodes.h"
 #include "rules/LevelMaps.h"
+#include "support/Arrange.h"
 #include "support/Autopilot.h"
 #include "support/Game.h"
 

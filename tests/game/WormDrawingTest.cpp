@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/Arrange.h"
 #include "support/Autopilot.h"
 #include "support/Game.h"
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "rules/FlyIn.h"
+#include "support/FlyInCases.h"
 
 namespace worm::testing {
 namespace {
@@ -19,6 +22,29 @@ TEST(FlyInStep, StepsFifteenUntilCloserThanTenThenSnaps) {
         const FlyStep s = FlyInStep(c.at, c.target);
         EXPECT_EQ(s.to, c.to) << c.at << " toward " << c.target;
         EXPECT_EQ(s.stepped, c.stepped) << c.at << " toward " << c.target;
+    }
+}
+
+// The steps FlyInStep takes from `offset` off its target before it snaps.
+int RunOfSteps(double offset) {
+    const double target = 200;
+    double at = target + offset;
+    int steps = 0;
+    for (bool stepped = true; stepped && steps < 100;) {
+        const FlyStep s = FlyInStep(at, target);
+        at = s.to;
+        stepped = s.stepped;
+        steps += stepped ? 1 : 0;
+    }
+    EXPECT_EQ(at, target) << "from " << offset << " off";
+    return steps;
+}
+
+TEST(FlyInStep, AWallArrivesOneFrameAfterItsLongerRunOfSteps) {
+    for (const FlyInCase& c : FlyInCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(std::max(RunOfSteps(c.top), RunOfSteps(c.left)) + 1, c.frames)
+            << c.top << "," << c.left;
     }
 }
 

@@ -147,7 +147,7 @@ void ReportRunning(uint64_t seed, long event) {
 }
 
 bool IsLongSuite(const std::string& suite) {
-    // The pattern the test registration labels long by (tests/CMakeLists.txt).
+    // The pattern the test registration labels long by (tests/HeadlessSources.cmake).
     static const std::regex pattern(WORM_LONG_SUITE);
     return std::regex_search(suite, pattern);
 }

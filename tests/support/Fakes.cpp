@@ -1,7 +1,5 @@
 #include "support/Fakes.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 
 namespace worm::testing {
@@ -107,15 +105,6 @@ double DrawGiving(double scale, double offset, double want) {
             best = u;
     }
     return best;
-}
-
-std::vector<double> ColourDraws(double red, double green, double blue) {
-    const std::vector<double> draws = {DrawGiving(155, 100, red), DrawGiving(255, 0, green),
-                                       DrawGiving(255, 0, blue)};
-    EXPECT_EQ(draws[0] * 155 + 100, red);
-    EXPECT_EQ(draws[1] * 255, green);
-    EXPECT_EQ(draws[2] * 255, blue);
-    return draws;
 }
 
 }  // namespace worm::testing

@@ -46,9 +46,6 @@ double DrawGiving(double scale, double offset, double want);
 // Draws that make the food's candidate land on a given 1-based cell.
 inline double RowDraw(int row) { return (row - 0.5) / 17; }
 inline double ColDraw(int col) { return (col - 0.5) / 29; }
-// Draws for a food colour: red = r1 * 155 + 100, green and blue = r * 255.
-// The ties of the rounding have to come out exactly.
-std::vector<double> ColourDraws(double red, double green, double blue);
 
 // A headless window. "Handling pending events" runs what the test queued:
 // post() for the next wait, atWait(n) for the n-th wait since start.
@@ -66,8 +63,9 @@ public:
     int ticksDelivered = 0;
     std::string title;
     std::vector<std::string> messages;
-    std::vector<std::pair<char, int>> outerSizeLog;
-    std::pair<int, int> minimumClient{0, 0};  // ('H' | 'W', twips)
+    std::vector<std::pair<char, int>> outerSizeLog;  // ('H' | 'W', twips), in call order
+    // (width, height) in pixels, as asked: recorded, never applied to the sizes above.
+    std::pair<int, int> minimumClient{0, 0};
     std::vector<Box> invalidated;
     // Off for the benchmarks: the record's growth is no work of the game's.
     bool recordInvalidated = true;

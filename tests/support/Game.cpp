@@ -1,7 +1,5 @@
 #include "support/Game.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <ostream>
 #include <utility>
@@ -67,18 +65,6 @@ std::string MapWith(std::initializer_list<std::pair<int, int>> walls) {
     std::string map(MapLength, '0');
     for (const auto& [row, column] : walls) map[static_cast<size_t>(row * MapCols + column)] = '1';
     return map;
-}
-
-void LayWorm(Game& g, const std::vector<Cell>& cells, int16_t direction) {
-    WormTable& seg = g.m().Segments;
-    ASSERT_EQ(static_cast<size_t>(seg.n()), cells.size());
-    for (size_t i = 0; i < cells.size(); ++i) {
-        seg.set(1, static_cast<int>(i + 1), static_cast<int16_t>(cells[i].row));
-        seg.set(2, static_cast<int>(i + 1), static_cast<int16_t>(cells[i].col));
-    }
-    g.form.Draw_Worm1();
-    g.m().Direction = direction;
-    g.m().LastDirection = direction;
 }
 
 std::vector<Cell> Line(Cell head, int16_t direction) {

@@ -59,9 +59,6 @@ void PutFoodAhead(Form1& form);
 // A map with walls on the given cells (row, column, from 0), every other cell free.
 std::string MapWith(std::initializer_list<std::pair<int, int>> walls);
 
-// Lays the worm's existing shapes on `cells`, head first, as if the last tick
-// had moved it in `direction`.
-void LayWorm(Game& g, const std::vector<Cell>& cells, int16_t direction);
 // Ten cells in a straight line from `head`, the body trailing opposite to
 // `direction`, without wrapping.
 std::vector<Cell> Line(Cell head, int16_t direction);

@@ -5,12 +5,23 @@
 #   wait_for SECONDS COMMAND...      runs COMMAND until it succeeds; returns 1 when
 #                                    time runs out
 #   wait_until SECONDS WHAT COMMAND...  the same, but fails naming WHAT
+#   process_running PID              the process runs, and is no zombie waiting to be
+#                                    reaped
+#   ended_with PID CODE              waits up to 30 s for the process PID, a child of
+#                                    this shell, to end by itself, and reaps it; returns
+#                                    1 unless it ended with exit code CODE, saying how
+#                                    it did in ENDED ("did not end within 30s", "ended
+#                                    with exit code 3, expected 0"). Only the shell that
+#                                    started the process can reap it: never call this
+#                                    inside $( ).
 #   root_or_sudo                     sets the array as_root to what runs a command as
 #                                    root (nothing as root, sudo -n with passwordless
 #                                    sudo); returns 1 when neither is at hand
 #
-# Every wait is on a condition with a generous limit, never on a duration: the
-# machines running the tests are shared and slow.
+# Every wait is on a condition with a generous limit: the machines running the
+# tests are shared and slow. The only sleep that stands between two looks at a
+# condition is wait_for's own; any other sleep is a duration that is itself
+# what a test checks, and its comment says so.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -30,6 +41,27 @@ wait_until() {
     local limit=$1 what=$2
     shift 2
     wait_for "$limit" "$@" || fail "timed out after ${limit}s waiting for $what"
+}
+
+process_running() {
+    local state
+    state=$(cut -d ' ' -f 3 "/proc/$1/stat" 2>/dev/null) && [ "$state" != Z ]
+}
+
+ENDED=
+process_ended() { ! process_running "$1"; }
+# shellcheck disable=SC2034  # ENDED is for the caller
+ended_with() {
+    local pid=$1 want=$2 code=0
+    ENDED=
+    if ! wait_for 30 process_ended "$pid"; then
+        ENDED="did not end within 30s"
+        return 1
+    fi
+    wait "$pid" || code=$?
+    [ "$code" -eq "$want" ] && return 0
+    ENDED="ended with exit code $code, expected $want"
+    return 1
 }
 
 # shellcheck disable=SC2034  # as_root is for the caller
