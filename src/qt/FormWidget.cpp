@@ -38,7 +38,9 @@ FormWidget::FormWidget(QtWindow& owner)
         return true;
     }();
     Q_UNUSED(accessible);
-    // Shapes change a few cells at a time; only those are painted.
+    // Not opaque, as a window is by default: Qt fills each area it repaints
+    // with the face colour first, so a shape's old place needs no paint of
+    // its own and the scene paints only the shapes.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     command1.hide();
     new NormalState(*this);
