@@ -10,6 +10,7 @@
 #include "qt/FormWidget.h"
 #include "qt/FrameFitting.h"
 #include "qt/KeyPreview.h"
+#include "qt/OneSize.h"
 #include "qt/Sight.h"
 #include "qt/TickAlarm.h"
 
@@ -46,7 +47,6 @@ public:
     QPlainTextEdit& textBox();
     const Scene& scene() const { return scene_; }
     FormEvents* handlers() const { return handlers_; }
-    bool boxShown() const { return box_ != nullptr; }
     void markClosed();
     // Sizes the client again when the decorations round it have changed.
     void followFrame();
@@ -55,15 +55,13 @@ public:
     bool ticking() const { return alarm_.armed(); }
     long ticksDelivered() const { return ticksDelivered_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void tick();
     bool minimized() const;
     QRect crashArea() const;
 
     std::unique_ptr<FormWidget> widget_;
+    OneSize oneSize_;
     FrameFitting fitting_;
     KeyPreview keyPreview_;
     Sight sight_;
