@@ -37,6 +37,7 @@ set(worm_tests_sources
   game/TickTest.cpp
   game/WormDrawingTest.cpp
   platform/BeatTimerTest.cpp
+  platform/ControlsTest.cpp
   platform/SystemClockTest.cpp
   platform/TwipsTest.cpp
   unit/InvariantsTest.cpp

@@ -38,7 +38,11 @@ QtWindow::~QtWindow() = default;
 void QtWindow::attach(const Scene& scene, FormEvents& handlers) {
     scene_ = scene;
     handlers_ = &handlers;
-    controlsChanged();
+    // The controls as they stand; from here on each change comes on its own.
+    if (const PushButton* b = scene_.button) MirrorButton(widget_->command1, *b);
+    if (const TextBox* t = scene_.textBox; t != nullptr && t->visible())
+        controlChanged(*t, ControlProperty::Visible);
+    if (const Timer* t = scene_.timer) alarm_.follow(*t);
 }
 
 void QtWindow::setCaption(const std::string& caption) {
@@ -147,11 +151,28 @@ QRect QtWindow::crashArea() const {
 
 void QtWindow::invalidate(const Box& area) { widget_->update(Covered(area)); }
 
-void QtWindow::controlsChanged() {
-    if (const PushButton* b = scene_.button) MirrorButton(widget_->command1, *b);
-    if (const TextBox* t = scene_.textBox; t != nullptr && (t->visible() || widget_->text1))
-        MirrorTextBox(textBox(), *t);
-    if (const Timer* t = scene_.timer) alarm_.follow(*t);
+void QtWindow::controlChanged(const PushButton& button, ControlProperty /*what*/) {
+    MirrorButton(widget_->command1, button);
+}
+
+void QtWindow::controlChanged(const TextBox& box, ControlProperty what) {
+    // A box never shown is made when it first shows, with the text set by then.
+    if (!widget_->text1 && !box.visible()) return;
+    QPlainTextEdit& real = textBox();
+    if (what == ControlProperty::Text)
+        real.setPlainText(QString::fromStdString(box.textSet()));
+    else
+        real.setVisible(box.visible());
+}
+
+void QtWindow::controlChanged(const Timer& timer, ControlProperty /*what*/) {
+    alarm_.follow(timer);
+}
+
+// Read when asked for: the player's typing stays in the real box.
+std::optional<std::string> QtWindow::editedText(const TextBox& box) const {
+    if (&box != scene_.textBox || !widget_->text1) return std::nullopt;
+    return widget_->text1->toPlainText().toStdString();
 }
 
 void QtWindow::tick() {

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/Window.h"
 #include "qt/FormWidget.h"
@@ -40,7 +42,10 @@ public:
     void handlePendingEvents(double maxWait) override;
     void messageBox(const std::string& prompt) override;
     void invalidate(const Box& area) override;
-    void controlsChanged() override;
+    void controlChanged(const PushButton& button, ControlProperty what) override;
+    void controlChanged(const TextBox& box, ControlProperty what) override;
+    void controlChanged(const Timer& timer, ControlProperty what) override;
+    std::optional<std::string> editedText(const TextBox& box) const override;
 
     FormWidget& widget() { return *widget_; }
     // The text box, made now if it does not exist yet.
