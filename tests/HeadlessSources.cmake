@@ -42,9 +42,10 @@ set(worm_tests_sources
   game/WormDrawingTest.cpp
 )
 
-# The seam alone: nothing but the platform library and GoogleTest.
+# The seam: the platform library, and the fake window its controls tell.
 set(worm_platform_tests_sources
   platform/BeatTimerTest.cpp
+  platform/ControlsTest.cpp
   platform/SystemClockTest.cpp
   platform/TwipsTest.cpp
 )

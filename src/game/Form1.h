@@ -80,12 +80,12 @@ private:
     std::vector<LevelMap> maps_;
     // The player asked to start while the editor was held open.
     bool startAsked_ = false;
-    // Raises a flag for as long as a scope runs.
-    struct Raised {
-        explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
-        ~Raised() { flag_ = false; }
-        Raised(const Raised&) = delete;
-        Raised& operator=(const Raised&) = delete;
+    // Sets a flag for as long as a scope runs.
+    struct FlagUp {
+        explicit FlagUp(bool& flag) : flag_(flag) { flag_ = true; }
+        ~FlagUp() { flag_ = false; }
+        FlagUp(const FlagUp&) = delete;
+        FlagUp& operator=(const FlagUp&) = delete;
         bool& flag_;
     };
     bool ticking_ = false;

@@ -21,7 +21,7 @@ struct Target {
 void Form1::Contur_Load() {
     Module1& m = state;
     // No tick may run on a worm whose shapes are gone.
-    const Raised loading(loading_);
+    const FlagUp loading(loading_);
 
     // Removes the copy numbered i, which is every worm shape, since the
     // columns hold the numbers 1 to n in some order.

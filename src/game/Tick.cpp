@@ -10,7 +10,7 @@ void Form1::Timer1_Timer() {
     // A tick that falls due while another runs (inside its level change or
     // its game-over box), or while a level loads, is dropped.
     if (ticking_ || loading_ || window_.closed()) return;
-    const Raised ticking(ticking_);
+    const FlagUp ticking(ticking_);
 
     Module1& m = state;
     WormTable& seg = m.Segments;

@@ -9,7 +9,6 @@ struct Box {
     double width = 0;
     double height = 0;
 
-    bool empty() const { return width <= 0 || height <= 0; }
     bool operator==(const Box&) const = default;
 };
 

@@ -9,22 +9,25 @@
 
 namespace worm {
 
-// Retained state of a control; the window mirrors it onto the real widget.
+// Retained state of a control of kind `Kind`; the window hears of each change
+// as it happens, naming the control and what of it changed.
+template <class Kind>
 class Control {
 public:
-    Control(Box box, bool visible, Surface* surface)
-        : box_(box), visible_(visible), surface_(surface) {}
-
     const Box& box() const { return box_; }
     bool visible() const { return visible_; }
     void setVisible(bool v) {
-        if (std::exchange(visible_, v) != v) changed();
+        if (std::exchange(visible_, v) != v) changed(ControlProperty::Visible);
     }
 
 protected:
-    void changed() {
-        if (surface_ != nullptr) surface_->controlsChanged();
+    Control(Box box, bool visible, Surface* surface)
+        : box_(box), visible_(visible), surface_(surface) {}
+
+    void changed(ControlProperty what) const {
+        if (surface_ != nullptr) surface_->controlChanged(static_cast<const Kind&>(*this), what);
     }
+    Surface* surface() const { return surface_; }
 
 private:
     Box box_;
@@ -32,7 +35,7 @@ private:
     Surface* surface_;
 };
 
-class PushButton : public Control {
+class PushButton : public Control<PushButton> {
 public:
     PushButton(std::string caption, Box box, bool visible, Surface* surface)
         : Control(box, visible, surface), caption_(std::move(caption)) {}
@@ -42,21 +45,29 @@ private:
     std::string caption_;
 };
 
-// A multi-line text box. The player may type into the real box; its text
-// here follows that, and only setText writes the real box.
-class TextBox : public Control {
+// A multi-line text box. The player may edit the real box: its text is then
+// the window's, read when asked for, and only setText writes the real box.
+class TextBox : public Control<TextBox> {
 public:
     TextBox(std::string text, Box box, bool visible, Surface* surface)
         : Control(box, visible, surface), text_(std::move(text)) {}
-    const std::string& text() const { return text_; }
+
+    // The text as it stands: the real box's, with the player's edits, or the
+    // text set last while there is no real box.
+    std::string text() const {
+        if (surface() != nullptr)
+            if (auto edited = surface()->editedText(*this)) return std::move(*edited);
+        return text_;
+    }
+    // The text set last, which the window writes into the real box.
+    const std::string& textSet() const { return text_; }
 
     // Replaces the whole text, also what the player typed since.
     void setText(std::string text) {
-        if (text != text_) text_ = std::move(text), changed();
+        const bool showing = text == this->text();
+        text_ = std::move(text);
+        if (!showing) changed(ControlProperty::Text);
     }
-
-    // The real box's text after the player edited it; nothing to write back.
-    void typed(std::string text) { text_ = std::move(text); }
 
 private:
     std::string text_;
@@ -68,17 +79,21 @@ public:
     explicit Timer(Surface* surface) : surface_(surface) {}
     int32_t interval() const { return interval_; }
     void setInterval(int32_t ms) {
-        if (std::exchange(interval_, ms) != ms && surface_ != nullptr) surface_->controlsChanged();
+        if (std::exchange(interval_, ms) != ms) changed(ControlProperty::Interval);
     }
 
     // Idle: every tick would do nothing for now. The window may sleep through
     // them, as long as the ticks keep their rhythm when it wakes.
     bool idle() const { return idle_; }
     void setIdle(bool idle) {
-        if (std::exchange(idle_, idle) != idle && surface_ != nullptr) surface_->controlsChanged();
+        if (std::exchange(idle_, idle) != idle) changed(ControlProperty::Idle);
     }
 
 private:
+    void changed(ControlProperty what) const {
+        if (surface_ != nullptr) surface_->controlChanged(*this, what);
+    }
+
     int32_t interval_ = 0;
     bool idle_ = false;
     Surface* surface_;

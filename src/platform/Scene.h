@@ -19,7 +19,7 @@ struct Scene {
     using Layer = std::variant<const Shape*, const ShapeArray*, RaisedOf>;
     std::vector<Layer> layers;  // drawn bottom first
     const PushButton* button = nullptr;
-    TextBox* textBox = nullptr;
+    const TextBox* textBox = nullptr;
     const Timer* timer = nullptr;
 };
 

@@ -25,7 +25,7 @@ QFont FittingFont(const QPushButton& button, const QString& caption) {
     return font;
 }
 
-std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model) {
+std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, const TextBox& model) {
     auto box = std::make_unique<TextBoxEdit>(&parent);
     box->hide();
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -36,10 +36,7 @@ std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model) {
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     box->setPalette(palette);
     box->setGeometry(Snapped(model.box()));
-    box->setPlainText(QString::fromStdString(model.text()));
-    QPlainTextEdit* edit = box.get();
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
-                     [edit, &model] { model.typed(edit->toPlainText().toStdString()); });
+    box->setPlainText(QString::fromStdString(model.textSet()));
     return box;
 }
 
@@ -58,14 +55,6 @@ void MirrorButton(QPushButton& button, const PushButton& model) {
     QWidget* form = button.window();
     if (!model.visible() && form->focusWidget() == &button) form->setFocus();
     button.setVisible(model.visible());
-}
-
-void MirrorTextBox(QPlainTextEdit& box, const TextBox& model) {
-    // The stored text follows what the player types, so this writes the
-    // box only when the game has set a new text.
-    const QString text = QString::fromStdString(model.text());
-    if (box.toPlainText() != text) box.setPlainText(text);
-    box.setVisible(model.visible());
 }
 
 }  // namespace worm

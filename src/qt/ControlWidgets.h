@@ -13,16 +13,15 @@ namespace worm {
 // style leaves for it: a small button must not clip its caption.
 QFont FittingFont(const QPushButton& button, const QString& caption);
 
-// The real box for Text1, hidden. What the player types into it becomes the
-// text box's text.
-std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, TextBox& model);
+// The real box for Text1, hidden, holding the text the game set. What the
+// player types stays in it, and the game reads it from there.
+std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, const TextBox& model);
 
 // A button that never takes the focus, so no key clicks it (a focused push
 // button takes Space as a click); the mouse still does.
 void KeepKeysOffButton(QPushButton& button);
 
-// The game's button and text box shown as their widgets are.
+// The game's button shown as its widget is.
 void MirrorButton(QPushButton& button, const PushButton& model);
-void MirrorTextBox(QPlainTextEdit& box, const TextBox& model);
 
 }  // namespace worm

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "qt/FrameFitting.h"
 #include "qt/InputCodes.h"
 #include "qt/OneSize.h"
 #include "qt/Painting.h"
@@ -28,9 +27,7 @@ QAccessibleInterface* FormAccessible(const QString& className, QObject* object) 
 }  // namespace
 
 FormWidget::FormWidget(QtWindow& owner)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window | OneSizeTitleBar | Qt::WindowMinimizeButtonHint),
       command1(this),
       owner_(owner) {
     static const bool accessible = [] {
@@ -38,10 +35,11 @@ FormWidget::FormWidget(QtWindow& owner)
         return true;
     }();
     Q_UNUSED(accessible);
-    // Shapes change a few cells at a time; only those are painted.
+    // Not opaque, as a window is by default: Qt fills each area it repaints
+    // with the face colour first, so a shape's old place needs no paint of
+    // its own and the scene paints only the shapes.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     command1.hide();
-    new NormalState(*this);
 }
 
 void FormWidget::paintEvent(QPaintEvent* event) {

@@ -3,7 +3,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <utility>
 
 #include "qt/OneSize.h"
 
@@ -22,7 +21,6 @@ void FrameFitting::setOuterWidth(int pixels) {
 // The client area is the outer size less the decorations, but never smaller
 // than the game's layout: thick decorations make the window larger instead.
 void FrameFitting::fitToOuter() {
-    if (released_) return;
     QSize client = widget_.size();
     if (outer_.height() > 0)
         client.setHeight(
@@ -30,11 +28,7 @@ void FrameFitting::fitToOuter() {
     if (outer_.width() > 0)
         client.setWidth(
             std::max(minimumClient_.width(), outer_.width() - frame_.left() - frame_.right()));
-    if (widget_.minimumSize() != client || widget_.maximumSize() != client)
-        HoldSize(widget_, client);
-    // Size limits resize only when the limits change: a size forced from
-    // outside (any X client may configure the window) needs its own resize.
-    if (widget_.size() != client) widget_.resize(client);
+    oneSize_.hold(client);
 }
 
 void FrameFitting::followFrame() {
@@ -49,33 +43,6 @@ void FrameFitting::followFrame() {
     if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
         return;
     frame_ = margins;
-    fitToOuter();
-}
-
-void FrameFitting::stateRequested(Qt::WindowStates states) {
-    if (states & Enlarged)
-        release();
-    else if (!enlargedByCompositor_)
-        // Asked back before the compositor enlarged the window, or refused
-        // by it: nothing binds the window to another size.
-        hold();
-}
-
-void FrameFitting::stateReported(Qt::WindowStates states) {
-    enlargedByCompositor_ = (states & Enlarged) != 0;
-    if (enlargedByCompositor_)
-        release();
-    else
-        hold();
-}
-
-void FrameFitting::release() {
-    released_ = true;
-    widget_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-}
-
-void FrameFitting::hold() {
-    if (!std::exchange(released_, false)) return;
     fitToOuter();
 }
 

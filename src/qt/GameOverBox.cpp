@@ -1,5 +1,6 @@
 #include "qt/GameOverBox.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QScreen>
@@ -25,6 +26,49 @@ QRect Inside(QRect r, const QRect& area) {
 }
 
 long long Area(const QRect& r) { return r.isEmpty() ? 0 : 1LL * r.width() * r.height(); }
+
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// While the box is up the form takes no input: the game has ended, and the
+// box alone answers. Every key and mouse event meets the form's window handle
+// first; an application filter, installed last, sees it before the form's
+// own key preview does.
+class FormInputStop final : public QObject {
+public:
+    explicit FormInputStop(const QWidget& form) : form_(form) { qApp->installEventFilter(this); }
+    ~FormInputStop() override { qApp->removeEventFilter(this); }
+    FormInputStop(const FormInputStop&) = delete;
+    FormInputStop& operator=(const FormInputStop&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == form_.windowHandle() && IsInput(event->type())) return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QWidget& form_;
+};
 
 }  // namespace
 
@@ -64,16 +108,14 @@ GameOverBox::GameOverBox(QWidget& form, const QString& prompt, const QRect& cras
             new QSpacerItem(MinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
             grid->rowCount(), 0, 1, grid->columnCount());
     // Not modal in Qt's sense: a modal box would make Qt drop the close of
-    // the window behind it. The form ignores input while the box is up.
+    // the window behind it. The form ignores input while the box runs.
     setWindowModality(Qt::NonModal);
-    // No maximise button where the window system heeds the flags; where it
-    // does not (Qt's own title bar on Wayland), the maximise is undone.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | OneSizeTitleBar);
     new NormalState(*this);
 }
 
 void GameOverBox::run() {
+    const FormInputStop stop(form_);
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     show();

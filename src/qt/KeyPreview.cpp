@@ -11,32 +11,6 @@
 
 namespace worm {
 
-namespace {
-
-bool IsInput(QEvent::Type type) {
-    switch (type) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 KeyPreview::KeyPreview(QtWindow& owner)
     : owner_(owner), xRepeats_(QGuiApplication::platformName() == QLatin1String("xcb")) {
     qApp->installEventFilter(this);
@@ -45,10 +19,8 @@ KeyPreview::KeyPreview(QtWindow& owner)
 KeyPreview::~KeyPreview() { qApp->removeEventFilter(this); }
 
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
-    // Every key and mouse event meets the window handle first.
+    // Every key event meets the window handle first.
     if (watched != owner_.widget().windowHandle()) return QObject::eventFilter(watched, event);
-    // While the game-over box is up the form takes no input: it stops here.
-    if (owner_.boxShown() && IsInput(event->type())) return true;
     FormEvents* handlers = owner_.handlers();
     if (event->type() == QEvent::KeyPress && handlers != nullptr && !owner_.closed()) {
         const auto& key = static_cast<QKeyEvent&>(*event);

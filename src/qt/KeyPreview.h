@@ -10,7 +10,7 @@ class QtWindow;
 
 // The application's event filter for the game's window: every key-down
 // reaches the game once, through the window, before whichever control has
-// the focus; while the game-over box is up the form takes no input.
+// the focus.
 class KeyPreview final : public QObject {
 public:
     explicit KeyPreview(QtWindow& owner);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 #include <utility>
 
@@ -69,6 +70,63 @@ bool NormalState::eventFilter(QObject* watched, QEvent* event) {
             Qt::QueuedConnection);
     }
     return false;
+}
+
+OneSize::OneSize(QWidget& window) : window_(window) { new NormalState(window); }
+
+void OneSize::hold(QSize size) {
+    size_ = size;
+    if (released_) return;
+    if (window_.minimumSize() != size || window_.maximumSize() != size) HoldSize(window_, size);
+    // Size limits resize only when the limits change: a size forced from
+    // outside (any X client may configure the window) needs its own resize.
+    if (window_.size() != size) window_.resize(size);
+}
+
+void OneSize::watch() {
+    if (!OnWayland()) return;
+    QWindow* handle = window_.windowHandle();
+    if (handle == nullptr) return;
+    // Qt's own title bar asks for the window's states itself, and only the
+    // compositor's answer tells what became of the request.
+    connect(handle, &QWindow::windowStateChanged, this,
+            [this, handle] { stateRequested(handle->windowStates()); });
+    handle->installEventFilter(this);
+}
+
+bool OneSize::eventFilter(QObject* watched, QEvent* event) {
+    // The compositor's report of the window's states, as against a request.
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+        watched == window_.windowHandle())
+        stateReported(window_.windowHandle()->windowStates());
+    return QObject::eventFilter(watched, event);
+}
+
+void OneSize::stateRequested(Qt::WindowStates states) {
+    if (states & Enlarged)
+        release();
+    else if (!enlargedByCompositor_)
+        // Asked back before the compositor enlarged the window, or refused
+        // by it: nothing binds the window to another size.
+        holdAgain();
+}
+
+void OneSize::stateReported(Qt::WindowStates states) {
+    enlargedByCompositor_ = (states & Enlarged) != 0;
+    if (enlargedByCompositor_)
+        release();
+    else
+        holdAgain();
+}
+
+void OneSize::release() {
+    released_ = true;
+    window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void OneSize::holdAgain() {
+    if (!std::exchange(released_, false)) return;
+    hold(size_);
 }
 
 }  // namespace worm

@@ -10,7 +10,6 @@
 #include "qt/DestroyWatch.h"
 #include "qt/FrameExtents.h"
 #include "qt/GameOverBox.h"
-#include "qt/OneSize.h"
 #include "qt/Painting.h"
 #include "qt/WindowSystem.h"
 
@@ -18,7 +17,8 @@ namespace worm {
 
 QtWindow::QtWindow()
     : widget_(std::make_unique<FormWidget>(*this)),
-      fitting_(*widget_),
+      oneSize_(*widget_),
+      fitting_(*widget_, oneSize_),
       keyPreview_(*this),
       // Out of sight is as minimised to the game: a size change that pauses it.
       sight_(*widget_,
@@ -38,7 +38,11 @@ QtWindow::~QtWindow() = default;
 void QtWindow::attach(const Scene& scene, FormEvents& handlers) {
     scene_ = scene;
     handlers_ = &handlers;
-    controlsChanged();
+    // The controls as they stand; from here on each change comes on its own.
+    if (const PushButton* b = scene_.button) MirrorButton(widget_->command1, *b);
+    if (const TextBox* t = scene_.textBox; t != nullptr && t->visible())
+        controlChanged(*t, ControlProperty::Visible);
+    if (const Timer* t = scene_.timer) alarm_.follow(*t);
 }
 
 void QtWindow::setCaption(const std::string& caption) {
@@ -62,9 +66,7 @@ bool QtWindow::minimized() const {
 
 int QtWindow::clientHeight() const { return widget_->height(); }
 
-// Fixed size hints: window managers then offer no resizing, maximising or
-// fullscreen, and a drag of the border cannot leave another size behind.
-void QtWindow::setClientSize(int width, int height) { HoldSize(*widget_, QSize(width, height)); }
+void QtWindow::setClientSize(int width, int height) { oneSize_.hold(QSize(width, height)); }
 
 void QtWindow::setMinimumClientSize(int width, int height) {
     fitting_.setMinimumClient(QSize(width, height));
@@ -88,18 +90,15 @@ void QtWindow::show() {
     // A manager that takes its decorations away or puts them back (openbox's
     // Un/Decorate) may neither move nor resize the window.
     sight_.onManagerChange([this] { followFrame(); });
-    // On Wayland Qt's own title bar asks for the window's states itself, and
-    // only the compositor's answer tells what became of the request.
+    oneSize_.watch();
     if (OnWayland()) {
         QWindow& handle = *widget_->windowHandle();
         connect(&handle, &QWindow::windowStateChanged, this, [this, &handle] {
-            fitting_.stateRequested(handle.windowStates());
             // The compositor never reports a minimise: the request is all the
             // game learns, and it pauses on it as on any minimise.
             if (handle.windowStates() & Qt::WindowMinimized && handlers_ != nullptr && !closed_)
                 handlers_->Form_Resize();
         });
-        handle.installEventFilter(this);
     }
     // A window manager places the window itself, and a window that never moves
     // itself never lands where the manager has not yet settled it. With none,
@@ -152,11 +151,28 @@ QRect QtWindow::crashArea() const {
 
 void QtWindow::invalidate(const Box& area) { widget_->update(Covered(area)); }
 
-void QtWindow::controlsChanged() {
-    if (const PushButton* b = scene_.button) MirrorButton(widget_->command1, *b);
-    if (const TextBox* t = scene_.textBox; t != nullptr && (t->visible() || widget_->text1))
-        MirrorTextBox(textBox(), *t);
-    if (const Timer* t = scene_.timer) alarm_.follow(*t);
+void QtWindow::controlChanged(const PushButton& button, ControlProperty /*what*/) {
+    MirrorButton(widget_->command1, button);
+}
+
+void QtWindow::controlChanged(const TextBox& box, ControlProperty what) {
+    // A box never shown is made when it first shows, with the text set by then.
+    if (!widget_->text1 && !box.visible()) return;
+    QPlainTextEdit& real = textBox();
+    if (what == ControlProperty::Text)
+        real.setPlainText(QString::fromStdString(box.textSet()));
+    else
+        real.setVisible(box.visible());
+}
+
+void QtWindow::controlChanged(const Timer& timer, ControlProperty /*what*/) {
+    alarm_.follow(timer);
+}
+
+// Read when asked for: the player's typing stays in the real box.
+std::optional<std::string> QtWindow::editedText(const TextBox& box) const {
+    if (&box != scene_.textBox || !widget_->text1) return std::nullopt;
+    return widget_->text1->toPlainText().toStdString();
 }
 
 void QtWindow::tick() {
@@ -171,14 +187,6 @@ QPlainTextEdit& QtWindow::textBox() {
     if (!widget_->text1 && scene_.textBox != nullptr)
         widget_->text1 = MakeTextBox(*widget_, *scene_.textBox);
     return *widget_->text1;
-}
-
-bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
-    // The compositor's report of the window's states, as against a request.
-    if (event->type() == QEvent::WindowStateChange && event->spontaneous() &&
-        watched == widget_->windowHandle())
-        fitting_.stateReported(widget_->windowHandle()->windowStates());
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace worm

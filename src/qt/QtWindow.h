@@ -5,11 +5,14 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/Window.h"
 #include "qt/FormWidget.h"
 #include "qt/FrameFitting.h"
 #include "qt/KeyPreview.h"
+#include "qt/OneSize.h"
 #include "qt/Sight.h"
 #include "qt/TickAlarm.h"
 
@@ -39,14 +42,16 @@ public:
     void handlePendingEvents(double maxWait) override;
     void messageBox(const std::string& prompt) override;
     void invalidate(const Box& area) override;
-    void controlsChanged() override;
+    void controlChanged(const PushButton& button, ControlProperty what) override;
+    void controlChanged(const TextBox& box, ControlProperty what) override;
+    void controlChanged(const Timer& timer, ControlProperty what) override;
+    std::optional<std::string> editedText(const TextBox& box) const override;
 
     FormWidget& widget() { return *widget_; }
     // The text box, made now if it does not exist yet.
     QPlainTextEdit& textBox();
     const Scene& scene() const { return scene_; }
     FormEvents* handlers() const { return handlers_; }
-    bool boxShown() const { return box_ != nullptr; }
     void markClosed();
     // Sizes the client again when the decorations round it have changed.
     void followFrame();
@@ -55,15 +60,13 @@ public:
     bool ticking() const { return alarm_.armed(); }
     long ticksDelivered() const { return ticksDelivered_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void tick();
     bool minimized() const;
     QRect crashArea() const;
 
     std::unique_ptr<FormWidget> widget_;
+    OneSize oneSize_;
     FrameFitting fitting_;
     KeyPreview keyPreview_;
     Sight sight_;

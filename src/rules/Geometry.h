@@ -19,7 +19,8 @@ constexpr int16_t WallOffset = 14;
 // figure, as wide as a cell, sits centred in it (14.5 px down at cell size 20).
 constexpr int16_t FigureBoxHeight = 49;
 
-// The box corner of a segment or the food on worm cell `cell` (from 1).
+// The box corner of a segment or the food in worm row `row` and column `col`
+// (both from 1).
 inline int16_t ShapeTop(const Module1& m, int row) { return Int16((row - 1) * m.CellSize); }
 inline int16_t ShapeLeft(const Module1& m, int col) { return Int16((col - 1) * m.CellSize); }
 

@@ -34,6 +34,7 @@ LongGameFigures RunLongGame(long ticks, int wraps, uint64_t seed) {
         const int delivered = g.window.ticksDelivered;
         g.tick();
         g.window.invalidated.clear();
+        g.window.controlNotices.clear();
         g.random.log.clear();
         if (g.window.closed()) {
             f.failure = "the worm died at tick " + std::to_string(f.ticks) + ", Bonus " +

@@ -419,6 +419,7 @@ std::string Run::go() {
         f_.maxBonus = std::max<int>(f_.maxBonus, m.Bonus);
         w.invalidated.clear();
         w.outerSizeLog.clear();
+        w.controlNotices.clear();
         g_.random.log.clear();
         // A load lasts at most 41 frames; anything far past that is a hang.
         if (w.waits - waitsBefore > 41 * 20)

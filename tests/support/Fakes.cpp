@@ -46,6 +46,11 @@ void FakeWindow::setOuterWidth(int twips) {
     clientW = PixelsFromTwips(twips);
 }
 
+void FakeWindow::controlChanged(const TextBox& box, ControlProperty what) {
+    controlNotices.push_back({&box, what});
+    if (what == ControlProperty::Text && typed) typed = box.textSet();
+}
+
 void FakeWindow::show() {
     if (shown) return;
     shown = true;

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,16 @@ public:
     bool recordInvalidated = true;
     Scene scene;
     FormEvents* handlers = nullptr;
+    // Each control's change as the window heard of it, in order.
+    struct ControlNotice {
+        const void* control;
+        ControlProperty what;
+        bool operator==(const ControlNotice&) const = default;
+    };
+    std::vector<ControlNotice> controlNotices;
+    // The real text box's text, once a test has the player type into it; the
+    // box then takes each text the game sets.
+    std::optional<std::string> typed;
 
     // Test hooks.
     void post(Action action) { pending_.push_back(std::move(action)); }
@@ -100,7 +111,14 @@ public:
     void invalidate(const Box& area) override {
         if (recordInvalidated) invalidated.push_back(area);
     }
-    void controlsChanged() override {}
+    void controlChanged(const PushButton& button, ControlProperty what) override {
+        controlNotices.push_back({&button, what});
+    }
+    void controlChanged(const TextBox& box, ControlProperty what) override;
+    void controlChanged(const Timer& timer, ControlProperty what) override {
+        controlNotices.push_back({&timer, what});
+    }
+    std::optional<std::string> editedText(const TextBox&) const override { return typed; }
 
 private:
     std::deque<Action> pending_;
