@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "cmdline/StandardOutput.h"
@@ -23,30 +24,31 @@ namespace {
 // qapplication.html#QApplication, with -testability, which Qt reads too), and
 // those of the X11 platform plugin. Known here so that they are not refused,
 // and hidden so that --help lists the game's options rather than Qt's.
-// QtOptionsTest hands each to Qt, which must take it from the arguments.
+// QtOptionsTest hands each to Qt, which must take it from the arguments, and
+// its value joined by "=" exactly where the table says Qt reads that too.
 constexpr QtOption kQtOptions[] = {
-    {"platform", "name", nullptr},
-    {"platformpluginpath", "path", nullptr},
-    {"platformtheme", "theme", nullptr},
-    {"plugin", "plugin", nullptr},
-    {"qmljsdebugger", "options", nullptr},
-    {"qwindowgeometry", "geometry", nullptr},
-    {"qwindowicon", "icon", nullptr},
-    {"qwindowtitle", "title", nullptr},
-    {"session", "id", nullptr},
-    {"reverse", nullptr, nullptr},
-    {"testability", nullptr, nullptr},
-    {"style", "style", nullptr},
-    {"stylesheet", "file", nullptr},
-    {"widgetcount", nullptr, nullptr},
-    {"display", "display", "xcb"},
-    {"geometry", "geometry", "xcb"},
-    {"title", "title", "xcb"},
-    {"icon", "icon", "xcb"},
-    {"name", "name", "xcb"},
-    {"visual", "visual", "xcb"},
-    {"nograb", nullptr, "xcb"},
-    {"dograb", nullptr, "xcb"},
+    {"platform", "name", nullptr, false},
+    {"platformpluginpath", "path", nullptr, false},
+    {"platformtheme", "theme", nullptr, false},
+    {"plugin", "plugin", nullptr, false},
+    {"qmljsdebugger", "options", nullptr, true},
+    {"qwindowgeometry", "geometry", nullptr, false},
+    {"qwindowicon", "icon", nullptr, false},
+    {"qwindowtitle", "title", nullptr, false},
+    {"session", "id", nullptr, false},
+    {"reverse", nullptr, nullptr, false},
+    {"testability", nullptr, nullptr, false},
+    {"style", "style", nullptr, true},
+    {"stylesheet", "file", nullptr, true},
+    {"widgetcount", nullptr, nullptr, false},
+    {"display", "display", "xcb", false},
+    {"geometry", "geometry", "xcb", false},
+    {"title", "title", "xcb", false},
+    {"icon", "icon", "xcb", false},
+    {"name", "name", "xcb", false},
+    {"visual", "visual", "xcb", false},
+    {"nograb", nullptr, "xcb", false},
+    {"dograb", nullptr, "xcb", false},
 };
 
 // An argument quoted in a message, shown as the level file's name is: a line
@@ -69,6 +71,39 @@ QString AsTyped(const QStringList& arguments, const QString& name) {
         if (bare == name) return typed;
     }
     return name;
+}
+
+const QtOption* FindQtOption(const QString& name) {
+    for (const QtOption& qt : kQtOptions)
+        if (name == QLatin1String(qt.name)) return &qt;
+    return nullptr;
+}
+
+// QCommandLineParser takes "-platform=offscreen" as Qt's option and lets it
+// pass, but Qt reads most of its options only with the value after a space:
+// the game would then start on the default platform without a word. Walks
+// the arguments as the parser does, so that a value after a space, such as a
+// title "-a=b", is not taken for an option.
+std::optional<QString> JoinedQtValue(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--")) break;
+        if (!argument.startsWith(QLatin1Char('-'))) continue;
+        const qsizetype dashes = argument.startsWith(QLatin1String("--")) ? 2 : 1;
+        const qsizetype equals = argument.indexOf(QLatin1Char('='));
+        const QString name = argument.mid(dashes, equals < 0 ? -1 : equals - dashes);
+        const QtOption* qt = FindQtOption(name);
+        if (equals < 0) {
+            if (name == QLatin1String("levels") || (qt && qt->valueName)) ++i;
+            continue;
+        }
+        if (qt && qt->valueName && !qt->joined) {
+            const QString typed = Shown(argument.left(equals));
+            return QStringLiteral("Qt reads '%1' with its value after a space: %1 %2")
+                .arg(typed, Shown(argument.mid(equals + 1)));
+        }
+    }
+    return std::nullopt;
 }
 
 CommandLineOutcome UsageError(const QString& program, const QString& message) {
@@ -160,12 +195,16 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
         if (!message.isEmpty()) message[0] = message[0].toLower();
         return UsageError(program, message);
     }
+    if (const std::optional<QString> joined = JoinedQtValue(arguments))
+        return UsageError(program, *joined);
     if (parser.isSet(help)) {
         // Qt's first line names the executable only once a QCoreApplication
         // exists, and none does yet.
         QString text = QStringLiteral("Usage: %1 [options]\n").arg(program);
         text += parser.helpText().section(QLatin1Char('\n'), 1);
-        text += QStringLiteral("\nQt's own options, such as -platform, are accepted too.\n");
+        text += QStringLiteral(
+            "\nQt's own options, such as -platform, are accepted too, with the value after "
+            "a space.\n");
         text += QStringLiteral(
             "\nExit status:\n"
             "  0  the game ended: Esc, the close box or the game-over box; or --help or --version\n"

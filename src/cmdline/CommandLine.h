@@ -32,12 +32,14 @@ struct QtOption {
     const char* name;
     const char* valueName;  // nullptr for a switch
     const char* platform;   // the platform plugin that reads it; nullptr: Qt on any platform
+    bool joined;            // Qt reads "-name=value" too; otherwise it leaves it unread
 };
 std::span<const QtOption> QtOptions();
 
 // Reads the arguments, argv[0] first, and the level file that --levels names.
 // Qt's own options pass untouched, so QApplication still sees them; anything
-// else is a usage error.
+// else is a usage error, and so is a Qt option's value joined by "=" where
+// Qt would leave it unread.
 CommandLineOutcome ParseCommandLine(const QStringList& arguments);
 
 // Prints what ParseCommandLine says and returns the exit code when the game

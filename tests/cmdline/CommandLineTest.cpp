@@ -68,6 +68,15 @@ TEST(CommandLine, MistakesPrintOneLineNamingThemAndExitWithTwo) {
         // Qt 6.4 reads none of these, whatever older Qt did.
         {{"worm", "-sync"}, "'-sync'"},
         {{"worm", "-fontengine", "freetype"}, "'-fontengine'"},
+        // A value joined by "=" that Qt would leave unread: what to type instead.
+        {{"worm", "--platform=offscreen"},
+         "'--platform' with its value after a space: --platform offscreen"},
+        {{"worm", "-qwindowtitle=Worm"},
+         "'-qwindowtitle' with its value after a space: -qwindowtitle Worm"},
+        {{"worm", "-style", "fusion", "-display=:1"},
+         "'-display' with its value after a space: -display :1"},
+        {{"worm", "--help", "-platform=offscreen"}, "'-platform'"},
+        {{"worm", "-qwindowgeometry=1x1\n"}, "-qwindowgeometry 1x1\\x0a"},
         // Line breaks and bytes that are not UTF-8 show escaped, keeping one line.
         {{"worm", "--fro\nb"}, "'--fro\\x0ab'"},
         {{"worm", "a\r\nb"}, "'a\\x0d\\x0ab'"},
@@ -88,13 +97,16 @@ TEST(CommandLine, QtOptionsAndNoOptionsStartTheGame) {
         {"worm"},
         {},
         {"worm", "-platform", "offscreen"},
-        {"worm", "--platform=offscreen"},
+        {"worm", "--platform", "offscreen"},
         {"worm", "-platform", "xcb", "-display", ":1", "-dograb", "-nograb"},
         {"worm", "-qwindowgeometry", "608x450+10+10", "-qwindowtitle", "Worm"},
         {"worm", "-qwindowicon", "worm.png", "-testability"},
         {"worm", "-style", "fusion", "-stylesheet=game.qss", "-reverse", "-widgetcount"},
         {"worm", "-platformpluginpath", "/opt/qt", "-platformtheme", "gtk3", "-plugin", "evdev"},
         {"worm", "-session", "1234", "-qmljsdebugger=port:3768"},
+        // Qt reads these three joined too; a value after a space may hold "=".
+        {"worm", "--style=fusion", "--stylesheet=game.qss", "--qmljsdebugger=port:3768"},
+        {"worm", "-qwindowtitle", "-platform=xcb"},
         // X11's own.
         {"worm", "-geometry", "608x450", "-title", "Worm", "-icon", "worm.png"},
         {"worm", "-name", "worm", "-visual", "33"},

@@ -21,24 +21,35 @@ std::string ValueFor(const std::string& option, const QByteArray& platform) {
 }
 
 // The command line lets Qt's options pass, from a copy of them: Qt itself
-// says whether the copy is true. Given each, with a value where the copy says
-// it takes one and an argument of the game's after it, the application takes
-// exactly those of any platform and of the one it runs on, and leaves the
-// game's arguments and the other platforms' options.
+// says whether the copy is true. Given each, with one dash and with two, with
+// a value where the copy says it takes one (after a space, and joined by "=")
+// and an argument of the game's after each, the application takes exactly
+// those of any platform and of the one it runs on, joined only where the copy
+// says Qt reads them so, and leaves the game's arguments and the rest.
 TEST(QtOptions, QtTakesEachOptionThatTheCommandLineLetsPass) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     ASSERT_FALSE(platform.isEmpty()) << "QT_QPA_PLATFORM names the platform to ask";
     std::vector<std::string> arguments{"worm"};
     std::vector<std::string> left{"worm"};
     for (const QtOption& option : QtOptions()) {
-        std::vector<std::string> given{std::string("-") + option.name};
-        if (option.valueName) given.push_back(ValueFor(option.name, platform));
-        arguments.insert(arguments.end(), given.begin(), given.end());
-        if (option.platform && platform != option.platform)
-            left.insert(left.end(), given.begin(), given.end());
-        const std::string game = std::string("after-") + option.name;
-        arguments.push_back(game);
-        left.push_back(game);
+        const bool here = !option.platform || platform == option.platform;
+        for (const char* dashes : {"-", "--"}) {
+            const std::string name = std::string(dashes) + option.name;
+            std::vector<std::vector<std::string>> forms{{name}};
+            if (option.valueName) {
+                const std::string value = ValueFor(option.name, platform);
+                forms = {{name, value}, {name + "=" + value}};
+            }
+            for (const std::vector<std::string>& given : forms) {
+                arguments.insert(arguments.end(), given.begin(), given.end());
+                const bool joined = given.size() == 1 && option.valueName;
+                if (!here || (joined && !option.joined))
+                    left.insert(left.end(), given.begin(), given.end());
+                const std::string game = "after-" + given.front();
+                arguments.push_back(game);
+                left.push_back(game);
+            }
+        }
     }
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
