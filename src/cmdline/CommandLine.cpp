@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QtGlobal>
 #include <csignal>
 #include <cstdio>
@@ -79,6 +80,16 @@ const QtOption* FindQtOption(const QString& name) {
     return nullptr;
 }
 
+// A value as the shell must be given it: quoted where it is empty or holds
+// anything but letters, digits and a few marks (a title with a space).
+QString ForShell(const QString& value) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.,:/+@%=-]+$"));
+    if (plain.match(value).hasMatch()) return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 // QCommandLineParser takes "-platform=offscreen" as Qt's option and lets it
 // pass, but Qt reads most of its options only with the value after a space:
 // the game would then start on the default platform without a word. Walks
@@ -100,7 +111,7 @@ std::optional<QString> JoinedQtValue(const QStringList& arguments) {
         if (qt && qt->valueName && !qt->joined) {
             const QString typed = Shown(argument.left(equals));
             return QStringLiteral("Qt reads '%1' with its value after a space: %1 %2")
-                .arg(typed, Shown(argument.mid(equals + 1)));
+                .arg(typed, ForShell(Shown(argument.mid(equals + 1))));
         }
     }
     return std::nullopt;

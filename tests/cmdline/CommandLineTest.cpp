@@ -76,7 +76,11 @@ TEST(CommandLine, MistakesPrintOneLineNamingThemAndExitWithTwo) {
         {{"worm", "-style", "fusion", "-display=:1"},
          "'-display' with its value after a space: -display :1"},
         {{"worm", "--help", "-platform=offscreen"}, "'-platform'"},
-        {{"worm", "-qwindowgeometry=1x1\n"}, "-qwindowgeometry 1x1\\x0a"},
+        {{"worm", "-qwindowgeometry=1x1\n"}, "-qwindowgeometry '1x1\\x0a'"},
+        {{"worm", "-qwindowtitle=My Worm's"}, ": -qwindowtitle 'My Worm'\\''s';"},
+        {{"worm", "--platform="}, ": --platform '';"},
+        // A value after a space is the option's, whatever it looks like.
+        {{"worm", "--levels", "-platform=x"}, "worm: -platform=x: "},
         // Line breaks and bytes that are not UTF-8 show escaped, keeping one line.
         {{"worm", "--fro\nb"}, "'--fro\\x0ab'"},
         {{"worm", "a\r\nb"}, "'a\\x0d\\x0ab'"},
