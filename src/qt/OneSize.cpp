@@ -40,6 +40,13 @@ private:
 }  // namespace
 
 void HoldSize(QWidget& window, QSize size) {
+    const QSize most = OnWayland() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : size;
+    if (window.minimumSize() == size && window.maximumSize() == most) {
+        // Limits resize only when they change: a size forced from outside
+        // (any X client may configure the window) needs its own resize.
+        if (window.size() != size) window.resize(size);
+        return;
+    }
     const QuietSizeHints quiet;
     if (OnWayland()) {
         window.setMinimumSize(size);
@@ -76,11 +83,7 @@ OneSize::OneSize(QWidget& window) : window_(window) { new NormalState(window); }
 
 void OneSize::hold(QSize size) {
     size_ = size;
-    if (released_) return;
-    if (window_.minimumSize() != size || window_.maximumSize() != size) HoldSize(window_, size);
-    // Size limits resize only when the limits change: a size forced from
-    // outside (any X client may configure the window) needs its own resize.
-    if (window_.size() != size) window_.resize(size);
+    if (!released_) HoldSize(window_, size);
 }
 
 void OneSize::watch() {
@@ -119,10 +122,9 @@ void OneSize::stateReported(Qt::WindowStates states) {
         holdAgain();
 }
 
-void OneSize::release() {
-    released_ = true;
-    window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-}
+// The hold on Wayland is a least size only, which an enlarged window
+// keeps; it is the size given back that waits.
+void OneSize::release() { released_ = true; }
 
 void OneSize::holdAgain() {
     if (!std::exchange(released_, false)) return;
