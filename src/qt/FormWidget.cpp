@@ -52,7 +52,7 @@ void FormWidget::paintEvent(QPaintEvent* event) {
 void FormWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     owner_.followFrame();
-    if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
+    owner_.sizeChanged();
 }
 
 void FormWidget::moveEvent(QMoveEvent* event) {
@@ -65,7 +65,7 @@ void FormWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
     // Minimising and restoring are size changes to the game.
-    if (owner_.handlers() != nullptr && !owner_.closed()) owner_.handlers()->Form_Resize();
+    owner_.sizeChanged();
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* event) {

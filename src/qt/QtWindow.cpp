@@ -21,10 +21,7 @@ QtWindow::QtWindow()
       fitting_(*widget_, oneSize_),
       keyPreview_(*this),
       // Out of sight is as minimised to the game: a size change that pauses it.
-      sight_(*widget_,
-             [this] {
-                 if (handlers_ != nullptr && !closed_) handlers_->Form_Resize();
-             }),
+      sight_(*widget_, [this] { sizeChanged(); }),
       alarm_([this] { tick(); }) {
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
@@ -66,6 +63,10 @@ bool QtWindow::minimized() const {
 
 int QtWindow::clientHeight() const { return widget_->height(); }
 
+void QtWindow::sizeChanged() {
+    if (handlers_ != nullptr && !closed_) handlers_->Form_Resize();
+}
+
 void QtWindow::setClientSize(int width, int height) { oneSize_.hold(QSize(width, height)); }
 
 void QtWindow::setMinimumClientSize(int width, int height) {
@@ -96,8 +97,7 @@ void QtWindow::show() {
         connect(&handle, &QWindow::windowStateChanged, this, [this, &handle] {
             // The compositor never reports a minimise: the request is all the
             // game learns, and it pauses on it as on any minimise.
-            if (handle.windowStates() & Qt::WindowMinimized && handlers_ != nullptr && !closed_)
-                handlers_->Form_Resize();
+            if (handle.windowStates() & Qt::WindowMinimized) sizeChanged();
         });
     }
     // A window manager places the window itself, and a window that never moves

@@ -53,6 +53,9 @@ public:
     const Scene& scene() const { return scene_; }
     FormEvents* handlers() const { return handlers_; }
     void markClosed();
+    // Tells the game its window's size may have changed (a resize, a
+    // minimise, out of sight), while it listens.
+    void sizeChanged();
     // Sizes the client again when the decorations round it have changed.
     void followFrame();
     // Whether the tick's timer is armed, and the ticks it has delivered: what
