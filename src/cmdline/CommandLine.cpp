@@ -226,7 +226,10 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
         return {0, text, {}, {}};
     }
     if (parser.isSet(version)) {
-        return {0, QStringLiteral("worm %1\n").arg(QString::fromLatin1(WORM_VERSION)), {}, {}};
+        // The command's own name, however it was started, as --version has it
+        // everywhere: a script that reads it needs no argv[0].
+        return {
+            0, QStringLiteral("worm-arcade %1\n").arg(QString::fromLatin1(WORM_VERSION)), {}, {}};
     }
     if (!parser.positionalArguments().isEmpty()) {
         return UsageError(program, QStringLiteral("unexpected argument '%1'")

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "cmdline/StandardDescriptors.h"
@@ -60,6 +61,28 @@ long long TakeBackPoint(int fd) {
 #endif
 }
 
+// Whether the file that `fd` writes ends a line at `size`, its end, or is
+// empty. A file opened for writing alone (`>>`) is read through a descriptor
+// of its own; one that cannot be read at all counts as not ending a line,
+// since an empty line never spoils a level file and a glued map does.
+bool EndsLine(int fd, long long size) {
+#if defined(Q_OS_UNIX)
+    if (size <= 0) return true;
+    char last = 0;
+    if (::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1) return last == '\n';
+    const std::string self = "/dev/fd/" + std::to_string(fd);
+    const int reader = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    if (reader < 0) return false;
+    const bool ends = ::pread(reader, &last, 1, static_cast<off_t>(size - 1)) == 1 && last == '\n';
+    ::close(reader);
+    return ends;
+#else
+    (void)fd;
+    (void)size;
+    return true;
+#endif
+}
+
 // Cuts the file back to `point` and writes on from there; whether it could.
 bool TakeBack(int fd, long long point) {
 #if defined(Q_OS_UNIX)
@@ -96,8 +119,8 @@ int StandardOutput::Buffer::sync() {
     if (pending.empty()) return 0;
     std::string text = std::move(pending);
     pending.clear();
-    if (torn) text.insert(text.begin(), '\n');
     const long long point = TakeBackPoint(fd);
+    if (torn || !EndsLine(fd, point)) text.insert(text.begin(), '\n');
     // What goes to the null device in place of a closed output is lost all the same.
     const auto [error, done] = ClosedAtStart(fd) ? Written{EBADF, 0} : WriteAll(writer, fd, text);
     if (done > 0) torn = error != 0 && !TakeBack(fd, point);

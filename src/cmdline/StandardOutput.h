@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <ostream>
@@ -23,7 +24,8 @@ constexpr int OutputLost = 3;
 // it (a level file of maps, one a line). In a regular file, what the failed
 // flush wrote is taken back: the file is cut to where the flush began.
 // Elsewhere (a pipe, a terminal) nothing can be taken back, and the next text
-// starts on a line of its own.
+// starts on a line of its own. So does a text appended to a regular file whose
+// last line has no line end (saved so by an editor): it is not glued onto it.
 class StandardOutput final : public std::ostream {
 public:
     // What takes the text to the descriptor, as the system's write() does:
@@ -41,7 +43,8 @@ private:
         std::ostream& diagnostics;
         Writer writer;
         std::string pending;
-        bool lost = false;
+        // Read by any thread: a QueuedOutput writes on a thread of its own.
+        std::atomic<bool> lost = false;
         // The last flush left part of its text where nothing could take it back.
         bool torn = false;
 

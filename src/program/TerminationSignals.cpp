@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QtGlobal>
 #include <csignal>
+#include <utility>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -45,12 +46,14 @@ void EndNow(int) { ::_exit(0); }
 // The handler only notes the signal and wakes the event loop, through a pipe
 // it may write to when there is one. Any thread may take the signal.
 std::atomic<bool> closeRequested{false};
+std::atomic<bool> terminated{false};
 static_assert(std::atomic<bool>::is_always_lock_free,
               "a signal handler may only touch a lock-free atomic");
 int wakeUp[2] = {-1, -1};
 
 void RequestClose(int) {
     closeRequested = true;
+    terminated = true;
     if (wakeUp[1] < 0) return;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(wakeUp[1], &byte, 1);
@@ -58,9 +61,13 @@ void RequestClose(int) {
 
 // Closes the window once a signal came. The window's own close ends the
 // program, with the exit code that main gives it.
+std::function<void()> instead;
 void CloseIfRequested() {
     if (!closeRequested.exchange(false)) return;
-    QApplication::closeAllWindows();
+    if (instead)
+        instead();
+    else
+        QApplication::closeAllWindows();
 }
 
 // pipe2 would do this in one call, but only on Linux.
@@ -99,6 +106,10 @@ void CloseOnTermination(QApplication& app) {
     Catch(RequestClose, SA_RESTART);
 }
 
+bool TerminationCame() { return terminated; }
+
+void OnTermination(std::function<void()> action) { instead = std::move(action); }
+
 void FailWritesInsteadOfEnding() {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
@@ -108,6 +119,8 @@ void FailWritesInsteadOfEnding() {
 
 void EndOnTermination() {}
 void CloseOnTermination(QApplication&) {}
+bool TerminationCame() { return false; }
+void OnTermination(std::function<void()>) {}
 
 void FailWritesInsteadOfEnding() {
 #ifdef SIGPIPE

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QApplication;
 
 namespace worm {
@@ -18,6 +20,10 @@ void EndOnTermination();
 // descriptor left), that is said in one line on standard error, and the event
 // loop looks for a signal every 100 ms instead.
 void CloseOnTermination(QApplication& app);
+// Whether a signal has asked the program to end since then.
+bool TerminationCame();
+// Once the window has closed, what a signal does instead of closing it.
+void OnTermination(std::function<void()> action);
 
 // For --edit's exports: a write to standard output whose reader has gone
 // (SIGPIPE), or past a file size limit (SIGXFSZ, ulimit -f), fails with its

@@ -7,12 +7,14 @@
 #include <utility>
 
 #include "cmdline/CommandLine.h"
+#include "cmdline/QueuedOutput.h"
 #include "cmdline/StandardDescriptors.h"
 #include "cmdline/StandardOutput.h"
 #include "game/Form1.h"
 #include "platform/MixingRandom.h"
 #include "platform/SystemClock.h"
 #include "program/Application.h"
+#include "program/Exports.h"
 #include "program/TerminationSignals.h"
 #include "qt/ControlWidgets.h"
 #include "qt/QtWindow.h"
@@ -26,13 +28,14 @@ int main(int argc, char* argv[]) {
     worm::GameOptions options;
     if (const auto exitCode = worm::HandleCommandLine(argc, argv, options)) return *exitCode;
     // --edit's exports: a map that cannot be written is said at once, and the
-    // exit code tells of it when the game ends.
-    worm::StandardOutput exports(1, "the map", std::cerr);
+    // exit code tells of it when the game ends. They wait in a queue for a
+    // reader that stalls, so the game never does.
+    worm::StandardOutput output(1, "the map", std::cerr);
+    worm::QueuedOutput exports(output);
     if (options.edit) {
         options.exports = &exports;
         worm::FailWritesInsteadOfEnding();
     }
-    const auto exitCode = [&exports] { return exports.lost() ? worm::OutputLost : 0; };
     const auto app = worm::OpenApplication(argc, argv);
     QApplication::setApplicationName("Worm");
     QApplication::setWindowIcon(QIcon(":/worm.png"));
@@ -48,12 +51,14 @@ int main(int argc, char* argv[]) {
     form.Form_Load();
     // Closed while the first level loaded: nothing left to run.
     if (!window.closed()) QApplication::exec();
+    const worm::ExportsEnd end = worm::AwaitExports(exports, std::cerr);
     // Qt 6.4's Wayland teardown races its own event thread and now and then
     // says so on stderr ("QMutex: destroying locked mutex"). Nothing of the
     // game's needs tearing down, and the compositor cleans up after any client.
-    if (worm::OnWayland()) {
+    // Maps given up are still held by a write that may never return.
+    if (end.givenUp || worm::OnWayland()) {
         std::fflush(nullptr);
-        std::_Exit(exitCode());
+        std::_Exit(end.exitCode);
     }
-    return exitCode();
+    return end.exitCode;
 }

@@ -29,8 +29,8 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndStop) {
         {{"/usr/games/worm-arcade", "--help"}, "Usage: worm-arcade [options]"},
         {{"", "--help"}, "Usage: worm-arcade [options]"},  // no name: the installed one
         {{"worm", "-platform", "offscreen", "--help"}, "Usage: worm [options]"},
-        {{"worm", "--version"}, "worm " WORM_VERSION},
-        {{"worm", "-v"}, "worm " WORM_VERSION},
+        {{"worm", "--version"}, "worm-arcade " WORM_VERSION},
+        {{"worm", "-v"}, "worm-arcade " WORM_VERSION},
     };
     for (const auto& c : cases) {
         const CommandLineOutcome outcome = ParseCommandLine(c.arguments);

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "cmdline/QueuedOutput.h"
 #include "cmdline/StandardDescriptors.h"
 #include "cmdline/StandardOutput.h"
 
@@ -225,6 +227,108 @@ TEST(StandardOutput, AfterAMapCutOffInAPipeTheNextStartsOnANewLine) {
     EXPECT_EQ(said.str(),
               "worm-arcade: cannot write the map to standard output: Input/output error\n");
     EXPECT_TRUE(out.lost());
+}
+
+// A level file whose last line has no line end (an editor saved it so): the
+// next map starts on a line of its own, not glued onto a map or a comment.
+TEST(StandardOutput, AMapAppendedToALineWithoutItsEndStartsOnANewLine) {
+    struct Case {
+        const char* name;
+        std::string before;
+        int flags;
+        std::string after;  // what the file holds after one map
+    };
+    const Case cases[] = {
+        {"a map without its line end (>>)", Dotted('1'), O_WRONLY | O_APPEND,
+         Lines({Dotted('1'), Map})},
+        {"a comment without its line end (>>)", "# mine", O_WRONLY | O_APPEND,
+         Lines({"# mine", Map})},
+        {"a map without its line end, opened to read too (>>, 1<>)", Dotted('1'), O_RDWR | O_APPEND,
+         Lines({Dotted('1'), Map})},
+        {"a whole map (>>)", Lines({Dotted('1')}), O_WRONLY | O_APPEND, Lines({Dotted('1'), Map})},
+        {"an empty file (>>)", "", O_WRONLY | O_APPEND, Lines({Map})},
+        {"written from its start (>)", Dotted('1'), O_WRONLY | O_TRUNC, Lines({Map})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string levels = dir.filePath("levels.txt").toStdString();
+        std::ofstream(levels, std::ios::binary) << c.before;
+        const int fd = ::open(levels.c_str(), c.flags);
+        ASSERT_GE(fd, 0);
+        std::ostringstream said;
+        StandardOutput out(fd, "the map", said);
+        out << Map << '\n' << std::flush;
+        EXPECT_EQ(Contents(levels), c.after);
+        EXPECT_EQ(said.str(), "");
+        ::close(fd);
+    }
+}
+
+// A reader that stalls (a pipe nobody reads, a terminal in XOFF) holds up no
+// flush: the maps wait in order, and once the reader takes them, each arrives
+// whole and in its place. A flush that blocked would hang this test.
+TEST(QueuedOutput, AStalledReaderHoldsUpNoFlushAndGetsEveryMapInOrder) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const int reader = ends[0];
+    const int writer = ends[1];
+    // The smallest pipe there is: one page, a few maps.
+    const int room = ::fcntl(writer, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(room, 0);
+    constexpr int Maps = 200;
+    const auto numbered = [](int i) {
+        std::string map = Map;
+        for (int bit = 0; bit < 8; ++bit)
+            if (i & (1 << bit)) map[static_cast<std::size_t>(bit)] = '1';
+        return map;
+    };
+
+    std::ostringstream said;
+    StandardOutput out(writer, "the map", said);
+    QueuedOutput queued(out);
+    std::atomic<int> idle = 0;
+    queued.whenIdle([&idle] { ++idle; });
+    std::string sent;
+    for (int i = 0; i < Maps; ++i) {
+        queued << numbered(i) << '\n' << std::flush;
+        sent += numbered(i) + "\n";
+    }
+    // The pipe holds a few; the rest wait, however fast the writer is.
+    EXPECT_GE(queued.waiting(), static_cast<std::size_t>(Maps - room / 541));
+    EXPECT_EQ(idle, 0);
+
+    std::string got(sent.size(), '\0');
+    std::size_t done = 0;
+    while (done < got.size()) {
+        const auto n = ::read(reader, got.data() + done, got.size() - done);
+        ASSERT_GT(n, 0);
+        done += static_cast<std::size_t>(n);
+    }
+    queued.drain();
+    EXPECT_EQ(queued.waiting(), 0u);
+    EXPECT_GE(idle, 1);
+    EXPECT_EQ(got, sent);
+    EXPECT_EQ(said.str(), "");
+    EXPECT_FALSE(queued.lost());
+    ::close(writer);
+    ::close(reader);
+}
+
+// A write that fails on the writing thread is said and remembered as ever.
+TEST(QueuedOutput, AFailedWriteIsSaidAndRemembered) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    std::ostringstream said;
+    StandardOutput out(full, "the map", said);
+    QueuedOutput queued(out);
+    queued << Map << '\n' << std::flush;
+    queued.drain();
+    EXPECT_EQ(said.str(),
+              "worm-arcade: cannot write the map to standard output: No space left on device\n");
+    EXPECT_TRUE(queued.lost());
+    ::close(full);
 }
 
 // Started with standard output closed (`worm --edit >&-`): the number is

@@ -53,7 +53,7 @@ fi
 code=0
 bare --version || code=$?
 [ "$code" -eq 0 ] || fail "--version ended with $code"
-program=$(sed -n 's/^worm \([^ ]*\)$/\1/p' "$work/out")
+program=$(sed -n 's/^worm-arcade \([^ ]*\)$/\1/p' "$work/out")
 [ -n "$program" ] || fail "--version printed: $(cat "$work/out")"
 
 metainfo=$build/data/org.example.worm.metainfo.xml

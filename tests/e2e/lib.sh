@@ -46,6 +46,9 @@ cleanup() {
     local rc=$?
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill "$GAME_PID" 2>/dev/null || true
+        # A game that a signal no longer ends (the fault a test found, say) must
+        # not hold the test up until its timeout.
+        wait_for 10 process_ended "$GAME_PID" || kill -KILL "$GAME_PID" 2>/dev/null || true
         wait "$GAME_PID" 2>/dev/null || true
     fi
     x_finish "$rc"

@@ -1,4 +1,4 @@
-// Any arguments, split at NUL bytes, after the program's name "worm": the
+// Any arguments, split at NUL bytes, after the program's name "worm-arcade": the
 // command line either starts the game quietly, with maps it can start on, or
 // stops it with 0 and its answer on standard output, or with 2 and one line
 // on standard error that starts with the program's name; never a crash.
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<std::string> arguments{"worm"};
+    std::vector<std::string> arguments{"worm-arcade"};
     std::string current;
     for (size_t i = 0; i < size; ++i) {
         const char c = static_cast<char>(data[i]);
@@ -135,14 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!worm::fuzz::Utf8(out, true)) Broken("the answer is valid UTF-8", out);
     if (*code == 0) {
         if (!err.empty()) Broken("--help and --version write no error", err);
-        if (!out.starts_with("Usage: worm [options]\n") && !out.starts_with("worm "))
+        if (!out.starts_with("Usage: worm-arcade [options]\n") && !out.starts_with("worm-arcade "))
             Broken("0 is for --help and --version", out);
         if (!out.ends_with('\n')) Broken("the answer ends its line", out);
         return 0;
     }
     if (*code != 2) Broken("the command line stops with 0 or 2", std::to_string(*code));
     if (!out.empty()) Broken("a mistake prints nothing on standard output", out);
-    if (!err.starts_with("worm: ") || !err.ends_with('\n'))
+    if (!err.starts_with("worm-arcade: ") || !err.ends_with('\n'))
         Broken("a mistake's line names the program", err);
     if (!worm::fuzz::Utf8(err, true)) Broken("a mistake's line is valid UTF-8", err);
     // Every argument quoted in it shows escaped, line breaks too.
