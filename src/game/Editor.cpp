@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -11,15 +12,10 @@ namespace worm {
 
 namespace {
 
-// The worm's cells at every level's start, and the cell its first step
-// enters (worm-table cells, from 1): a wall there ends the game at once, and
-// a level file with one is refused.
 bool KeptForTheWormsStart(const Module1& m, Cell cell) {
-    Module1 start;
-    start.FieldRows = m.FieldRows;
-    start.FieldCols = m.FieldCols;
-    start.PlaceWormAtStart();
-    return OnWorm(start.Segments, cell) || cell == NextHeadCell(start);
+    const WormStart start = WormStartCells(m.FieldRows, m.FieldCols);
+    return cell == start.ahead || std::find(start.body.begin(), start.body.end(), cell) !=
+                                      start.body.end();
 }
 
 }  // namespace

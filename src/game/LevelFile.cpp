@@ -58,32 +58,16 @@ std::string Shown(char c) {
     return text;
 }
 
+// A worm cell (from 1) as a map counts its cells, from 0.
 std::string Where(Cell cell) {
-    return "row " + std::to_string(cell.row) + ", column " + std::to_string(cell.col) +
+    return "row " + std::to_string(cell.row - 1) + ", column " + std::to_string(cell.col - 1) +
            ", counted from 0";
 }
 
-// The map cells (from 0) of the worm at every level's start, and of the cell
-// its head enters first: where the start position puts them.
-struct WormStart {
-    std::vector<Cell> body;
-    Cell ahead;
-};
-
-WormStart StartCells() {
-    Module1 m;
-    m.FieldRows = MapRows;
-    m.FieldCols = MapCols;
-    m.PlaceWormAtStart();
-    const auto onMap = [](Cell c) { return Cell{c.row - 1, c.col - 1}; };
-    WormStart start;
-    for (int i = 1; i <= m.Segments.n(); ++i)
-        start.body.push_back(onMap(SegmentCell(m.Segments, i)));
-    start.ahead = onMap(NextHeadCell(m));
-    return start;
+// Whether a map has a wall on a worm cell (from 1).
+bool IsWall(LevelMap map, Cell cell) {
+    return IsWallAt(map, (cell.row - 1) * MapCols + (cell.col - 1) + 1);
 }
-
-bool IsWall(LevelMap map, Cell cell) { return IsWallAt(map, cell.row * MapCols + cell.col + 1); }
 
 // What is wrong with a map line; empty when it is a map the game can start.
 std::string MapProblem(std::string_view line) {
@@ -94,7 +78,7 @@ std::string MapProblem(std::string_view line) {
     if (line.size() != MapLength)
         return std::to_string(line.size()) + (line.size() == 1 ? " character" : " characters") +
                "; a map has " + std::to_string(MapLength) + ", its 18 rows of 30 on one line";
-    static const WormStart start = StartCells();
+    static const WormStart start = WormStartCells(MapRows, MapCols);
     if (IsWall(line, start.ahead))
         return "a wall right in front of the worm's head (" + Where(start.ahead) +
                "): the game would end on its first step";

@@ -45,4 +45,15 @@ bool IsFree(const Module1& m, Cell cell) {
     return !OnWorm(m.Segments, cell) && m.Field(cell.row - 1, cell.col - 1) == 0;
 }
 
+WormStart WormStartCells(int16_t rows, int16_t cols) {
+    Module1 m;
+    m.FieldRows = rows;
+    m.FieldCols = cols;
+    m.PlaceWormAtStart();
+    WormStart start;
+    for (int i = 1; i <= m.Segments.n(); ++i) start.body.push_back(SegmentCell(m.Segments, i));
+    start.ahead = NextHeadCell(m);
+    return start;
+}
+
 }  // namespace worm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Cell.h"
 #include "Module1.h"
@@ -28,5 +29,15 @@ bool Collides(const Module1& m, Cell head);
 
 // Neither a wall nor any part of the worm on `cell`: where food may go.
 bool IsFree(const Module1& m, Cell cell);
+
+// The cells that must stay free of walls on a field of `rows` by `cols`
+// (worm cells, from 1): the worm's at every level's start, and the one its
+// head enters first. A wall on one ends the game at once, so the editor puts
+// none there and a level file with one is refused.
+struct WormStart {
+    std::vector<Cell> body;  // head first
+    Cell ahead;
+};
+WormStart WormStartCells(int16_t rows, int16_t cols);
 
 }  // namespace worm

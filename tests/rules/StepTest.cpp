@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include "rules/Step.h"
 
@@ -152,6 +153,24 @@ TEST_F(Occupancy, TheNextHeadCellRefusesAReversal) {
     for (const auto& c : cases) {
         m.Direction = c.direction;
         EXPECT_EQ(NextHeadCell(m), c.next) << c.direction;
+    }
+}
+
+// The cells a map must leave free: the worm's ten at its start, head first,
+// in row 10 from column 11 back to 2, and the one ahead of its head; on any
+// field, from the same start position. The editor and the level file both
+// ask here, so they cannot disagree.
+TEST(WormStartCells, TheWormsStartAndTheCellAheadOfItsHead) {
+    const struct {
+        int16_t rows, cols;
+        Cell ahead;
+    } cases[] = {{18, 30, {10, 12}}, {12, 12, {10, 12}}, {12, 11, {10, 1}}};
+    for (const auto& c : cases) {
+        const WormStart start = WormStartCells(c.rows, c.cols);
+        std::vector<Cell> body;
+        for (int col = 11; col >= 2; --col) body.push_back({10, col});
+        EXPECT_EQ(start.body, body) << c.rows << " by " << c.cols;
+        EXPECT_EQ(start.ahead, c.ahead) << c.rows << " by " << c.cols;
     }
 }
 
