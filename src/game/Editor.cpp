@@ -64,9 +64,8 @@ void Form1::Command1_Click() {
 
 void Form1::LeaveEditor() {
     // The presses that drew the walls steered the worm too: it sets off as at
-    // every level's start. The text box would hide the field.
+    // every level's start.
     state.SetStartDirection();
-    Text1.setVisible(false);
     StartTicking();
 }
 

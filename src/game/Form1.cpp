@@ -74,6 +74,10 @@ void Form1::Form_Load() {
 void Form1::StartTicking() {
     Timer1.setInterval(300);
     Command1.setVisible(false);
+    // The game's own rules leave the text box over the field's lower rows for
+    // good once an export has shown it. A player who started the game with an
+    // option (levels of their own, the editor) gets the whole field to play on.
+    if (options_ != GameOptions{}) Text1.setVisible(false);
 }
 
 void Form1::Form_Resize() {

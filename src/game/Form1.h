@@ -67,7 +67,8 @@ private:
     // One fly-in frame's pause: at least 0.1 s, handling events meanwhile.
     void FrameWait();
     bool EditorMode() const { return Command1.visible(); }
-    // Start-up's last steps: the timer starts and the editor closes.
+    // Start-up's last steps: the timer starts and the editor closes; started
+    // with an option, the text box goes too.
     void StartTicking();
     // With the editor held open: the player starts the game.
     void LeaveEditor();

@@ -18,6 +18,8 @@ struct GameOptions {
     bool edit = false;
     // Where each export is printed as well, one line a map; nowhere if null.
     std::ostream* exports = nullptr;
+
+    bool operator==(const GameOptions&) const = default;
 };
 
 }  // namespace worm

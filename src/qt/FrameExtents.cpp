@@ -117,6 +117,38 @@ bool ShadedOrHidden([[maybe_unused]] QWindow& window) {
     return false;
 }
 
+void DeclineOneAxisMaximise([[maybe_unused]] QWindow& window) {
+#ifdef WORM_HAVE_XCB
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return;
+    const auto wid = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t netState = Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t vert = Atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horz = Atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    bool vertical = false;
+    bool horizontal = false;
+    for (const uint32_t state : Property(c, wid, netState, XCB_ATOM_ATOM, 64)) {
+        vertical |= state == vert;
+        horizontal |= state == horz;
+    }
+    // Both axes are Qt's maximised state, which NormalState answers already.
+    if (vertical == horizontal) return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = wid;
+    message.type = netState;
+    message.data.data32[0] = 0;  // remove
+    message.data.data32[1] = vert;
+    message.data.data32[2] = horz;
+    message.data.data32[3] = 1;  // asked by the application
+    xcb_send_event(c, 0, Root(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+#endif
+}
+
 ManagerProperty ManagerPropertyOf([[maybe_unused]] uint32_t atom) {
 #ifdef WORM_HAVE_XCB
     xcb_connection_t* c = Connection();

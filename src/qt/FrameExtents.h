@@ -29,6 +29,13 @@ void FillMargins(QWindow& window, const QColor& colour);
 // or iconic in its WM_STATE. False where the platform has no such state.
 bool ShadedOrHidden(QWindow& window);
 
+// A window manager that maximises `window` on one axis only (fluxbox does,
+// fixed size hints or not) is asked to take it back, as Qt asks after a full
+// maximise: Qt has no state for one axis, so NormalState never sees it. The
+// manager puts the window back where it was. Nothing where the platform has
+// no such state.
+void DeclineOneAxisMaximise(QWindow& window);
+
 // What an X11 property change on a window is to the game: the manager's
 // state of it (shaded, hidden, withdrawn), its frame's extents, or neither
 // (Qt's own user time and title, which change on every key).

@@ -89,8 +89,14 @@ void QtWindow::show() {
     FillMargins(*widget_->windowHandle(), widget_->palette().color(QPalette::Window));
     sight_.watch();
     // A manager that takes its decorations away or puts them back (openbox's
-    // Un/Decorate) may neither move nor resize the window.
-    sight_.onManagerChange([this] { followFrame(); });
+    // Un/Decorate) may neither move nor resize the window; a maximise on one
+    // axis (fluxbox's) is declined as a full one is.
+    sight_.onManagerChange([this](ManagerProperty which) {
+        if (which == ManagerProperty::Frame)
+            followFrame();
+        else
+            DeclineOneAxisMaximise(*widget_->windowHandle());
+    });
     oneSize_.watch();
     if (OnWayland()) {
         QWindow& handle = *widget_->windowHandle();

@@ -50,10 +50,8 @@ public:
         QMetaObject::invokeMethod(
             this,
             [this, which] {
-                if (which == ManagerProperty::State)
-                    sight_.recheck();
-                else if (sight_.managerChanged_)
-                    sight_.managerChanged_();
+                if (which == ManagerProperty::State) sight_.recheck();
+                if (sight_.managerChanged_) sight_.managerChanged_(which);
             },
             Qt::QueuedConnection);
 #endif

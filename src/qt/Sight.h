@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "qt/FrameExtents.h"
+
 class QWidget;
 
 namespace worm {
@@ -24,8 +26,10 @@ public:
     void watch();
     bool outOfSight() const { return outOfSight_; }
     // Also runs `changed` when the window manager changes the window's frame
-    // (on X11: its extents).
-    void onManagerChange(std::function<void()> changed) { managerChanged_ = std::move(changed); }
+    // or its state (on X11: its extents, its _NET_WM_STATE or WM_STATE).
+    void onManagerChange(std::function<void(ManagerProperty)> changed) {
+        managerChanged_ = std::move(changed);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,7 +40,7 @@ private:
 
     QWidget& window_;
     std::function<void()> changed_;
-    std::function<void()> managerChanged_;
+    std::function<void(ManagerProperty)> managerChanged_;
     ManagerState* managerState_ = nullptr;  // owned as a child, X11 only
     QTimer unexposedAWhile_;
     bool seen_ = false;

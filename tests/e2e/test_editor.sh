@@ -4,8 +4,10 @@
 # after 5 s while the worm waits; Space prints nothing; clicks add walls; the button
 # prints the map as one 540-character line on standard output; Return hides the button
 # and the worm moves. That line, given back with --levels, shows the same walls, and that
-# run, without XDG_RUNTIME_DIR, prints nothing at all. With no window manager, exports to
-# a full disk are each said in a line, the game goes on, and SIGHUP ends it with 3.
+# run, without XDG_RUNTIME_DIR, prints nothing at all. With --levels, the text box that a
+# click on the button shows while the walls fly in goes once the worm moves. With no
+# window manager, exports to a full disk are each said in a line, the game goes on, and
+# SIGHUP ends it with 3.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_init
@@ -133,6 +135,34 @@ expect_walls "$file" "played with --levels" "${WALLS[@]}"
 xdotool key Escape
 expect_exit_code 0
 [ ! -s "$WORK/game.log" ] || fail "an ordinary run printed: $(cat "$WORK/game.log")"
+
+log "with --levels, the text box an export shows while the walls fly in goes when the game starts"
+# Walls on the top two rows and the bottom two: 120 of them fly in from anywhere in the
+# field, for seconds after the button first shows.
+ones=$(printf '%60s' '' | tr ' ' 1)
+printf '%s%s%s\n' "$ones" "$(printf '%420s' '' | tr ' ' 0)" "$ones" >"$WORK/walled.txt"
+GAME_ARGS=(--levels "$WORK/walled.txt")
+# In flight: the button shows, and a corner cell still waits for its wall.
+in_flight() {
+    local cell
+    shot_is_painted flying && [ "$(button_pixels "$PAINTED_FILE")" -gt 40 ] || return 1
+    for cell in 0,0 0,29 17,0 17,29; do
+        [ "$(pixel "$PAINTED_FILE" $((${cell#*,} * CELL + 10)) $((${cell%,*} * CELL + 24)))" = "$WALL" ] ||
+            return 0
+    done
+    return 1
+}
+box_shows() { shot_is_painted exported && [ "$(white_in_field "$PAINTED_FILE")" -gt 0 ]; }
+box_gone() { shot_is_painted playing-levels && [ "$(white_in_field "$PAINTED_FILE")" -eq 0 ]; }
+start_game
+wait_until 15 "the export button to show with the walls in flight" in_flight
+xdotool mousemove --window "$WIN" 48 396 click 1
+xwin sync "$WIN" || fail "the game stopped answering after the export"
+wait_until 15 "the text box to show after a click during the fly-in" box_shows
+wait_head_moves right
+wait_until 15 "the text box to go once the game runs" box_gone
+xdotool key Escape
+expect_exit_code 0
 
 [ -z "$WM" ] || exit 0
 log "an export to a full disk is said, the game goes on, and its exit code tells of it"

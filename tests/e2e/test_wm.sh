@@ -2,8 +2,8 @@
 # Under a window manager (the second argument: openbox, xfwm4, i3 or fluxbox): the window
 # opens on the screen, start after start, at one client size of at least 600 by 409, and
 # keeps that size and its place through a slow drag of its border, a size forced by another
-# client, maximise and fullscreen
-# requests, and a minimise and restore; the whole field frame shows; minimising pauses;
+# client, maximise requests (both axes, and each alone) and fullscreen requests, and a
+# minimise and restore; the whole field frame shows; minimising pauses;
 # the buttons the frame draws, found on a screenshot against the manager's layout, each
 # do their job when clicked (maximise changes nothing, minimise pauses until a key after
 # the restore, close ends with 0);
@@ -104,6 +104,13 @@ PLACE=$x,$y
 wmctrl -i -r "$WIN" -b add,maximized_vert,maximized_horz
 settle "the maximise request"
 expect_size "a maximise request"
+# One axis alone, as a window menu's Maximize with the middle or right button asks
+# (fluxbox's): a manager may grant it where it refuses both.
+for axis in vert horz; do
+    wmctrl -i -r "$WIN" -b add,maximized_$axis
+    settle "the maximise request on one axis ($axis)"
+    expect_size "a maximise request on one axis ($axis)"
+done
 # fluxbox shades a window on a double click on its title, rather than maximising it.
 if [ "$WM" != fluxbox ]; then
     read -r x y w h < <(client_geometry "$WIN")

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "keys/KeyCodes.h"
 #include "support/Game.h"
 
 namespace worm::testing {
@@ -76,6 +78,53 @@ TEST(Startup, FirstLoadRunsWithTheEditorButtonShownAndNoTimer) {
     EXPECT_EQ(g.form.Timer1.interval(), 300);
     // The first showing's resize fixed the outer size.
     EXPECT_EQ(g.window.outerSizeLog, FixedSize);
+}
+
+// The text box that a click on the export button shows while the first level
+// flies in: the game's own rules leave it over the field's lower rows once the
+// game runs; a game started with an option takes it away when the game starts.
+struct TextBoxCase {
+    const char* name;
+    GameOptions options;
+    int returnAtWait;  // the editor held open: Return comes at this frame wait, 0 after start-up
+    bool staysShown;
+};
+// Walls, so that the fly-in lasts several frames.
+const std::string Walled = MapWith({{0, 0}, {5, 15}, {17, 29}});
+const TextBoxCase textBoxCases[] = {
+    {"no option", {}, -1, true},
+    {"--levels", {.levels = {Walled}, .edit = false, .exports = nullptr}, -1, false},
+    {"--edit, Return", {.levels = {}, .edit = true, .exports = nullptr}, 0, false},
+    {"--edit --levels, Return during the fly-in",
+     {.levels = {Walled}, .edit = true, .exports = nullptr},
+     3,
+     false},
+};
+
+TEST(Startup, TheTextBoxShownDuringTheFlyInGoesOnlyWithAnOption) {
+    for (const TextBoxCase& c : textBoxCases) {
+        SCOPED_TRACE(c.name);
+        Game g(1, false, c.options);
+        bool shown = false;
+        g.window.atWait(1, [&g, &shown] {
+            ASSERT_TRUE(g.form.Command1.visible());
+            g.form.Command1_Click();
+            shown = g.form.Text1.visible();
+        });
+        if (c.returnAtWait > 0)
+            g.window.atWait(c.returnAtWait, [&g] { g.form.Form_KeyDown(Key::Enter, 0); });
+        g.form.Form_Load();
+        ASSERT_TRUE(shown) << "the click came after the fly-in";
+        if (c.returnAtWait == 0) {
+            EXPECT_TRUE(g.form.Text1.visible()) << "while the editor is held open";
+            g.form.Form_KeyDown(Key::Enter, 0);
+        }
+        ASSERT_FALSE(g.form.Command1.visible());
+        ASSERT_EQ(g.form.Timer1.interval(), 300);
+        g.tick();
+        EXPECT_EQ(g.form.Text1.visible(), c.staysShown);
+        EXPECT_EQ(CheckInvariants(g.form), "");
+    }
 }
 
 TEST(Resize, MinimisingOnlyPauses) {
