@@ -14,8 +14,8 @@ namespace {
 
 bool KeptForTheWormsStart(const Module1& m, Cell cell) {
     const WormStart start = WormStartCells(m.FieldRows, m.FieldCols);
-    return cell == start.ahead || std::find(start.body.begin(), start.body.end(), cell) !=
-                                      start.body.end();
+    return cell == start.ahead ||
+           std::find(start.body.begin(), start.body.end(), cell) != start.body.end();
 }
 
 }  // namespace
