@@ -78,12 +78,16 @@ e2e_init() {
 
 # Starts the game with the pointer where its window will open (the middle of the
 # screen), so keys reach it, and sets WIN to its window. The game gets the options in
-# GAME_ARGS; its standard output goes to the file GAME_OUT names, if set, else into the log.
+# GAME_ARGS; its standard output goes to the file GAME_OUT names, if set (appended to
+# with GAME_APPEND set, as `>>` does), else into the log.
 GAME_ARGS=()
 GAME_OUT=
+GAME_APPEND=
 start_game() {
     xdotool mousemove 512 384
-    if [ -n "$GAME_OUT" ]; then
+    if [ -n "$GAME_OUT" ] && [ -n "$GAME_APPEND" ]; then
+        "$GAME" "${GAME_ARGS[@]}" >>"$GAME_OUT" 2>"$WORK/game.log" &
+    elif [ -n "$GAME_OUT" ]; then
         "$GAME" "${GAME_ARGS[@]}" >"$GAME_OUT" 2>"$WORK/game.log" &
     else
         "$GAME" "${GAME_ARGS[@]}" >"$WORK/game.log" 2>&1 &

@@ -3,7 +3,8 @@
 # the second argument: the export button shows from the first screenshot on and still
 # after 5 s while the worm waits; Space prints nothing; clicks add walls; the button
 # prints the map as one 540-character line on standard output; Return hides the button
-# and the worm moves. That line, given back with --levels, shows the same walls, and that
+# and the worm moves; appended (>>) to a file whose last line has no line end, the map
+# starts on a line of its own. That line, given back with --levels, shows the same walls, and that
 # run, without XDG_RUNTIME_DIR, prints nothing at all. With --levels, the text box that a
 # click on the button shows while the walls fly in goes once the worm moves. With no
 # window manager, exports to a full disk are each said in a line, the game goes on, and
@@ -64,7 +65,13 @@ started() { shot_is_painted replay && [ "$(button_pixels "$PAINTED_FILE")" -eq 0
 
 WALLS=("0,0" "2,3" "5,25" "8,11" "10,11" "17,29")
 GAME_ARGS=(--edit)
+# Appended to a level file whose last line, a comment, has no line end (an editor saved
+# it so): the map goes on a line of its own.
 GAME_OUT="$WORK/my-levels.txt"
+GAME_APPEND=1
+COMMENT="# my levels"
+printf %s "$COMMENT" >"$GAME_OUT"
+unchanged() { [ "$(cat "$GAME_OUT")" = "$COMMENT" ]; }
 start_game
 wait_until 15 "the window to be drawn" drawn
 expect_button "$WORK/first.png" "on the first screenshot"
@@ -77,7 +84,7 @@ start=$(field_sum "$file")
 log "Space pauses and resumes, and writes no map"
 key space
 key space
-[ ! -s "$GAME_OUT" ] || fail "Space wrote a map: $(cat "$GAME_OUT")"
+unchanged || fail "Space wrote a map: $(cat "$GAME_OUT")"
 
 log "clicks add walls, a second click on a cell takes its wall away"
 for cell in "${WALLS[@]}" 12,20 12,20; do click_cell "${cell%,*}" "${cell#*,}"; done
@@ -88,18 +95,19 @@ if ! wait_for 15 walls_painted walls "${WALLS[@]}"; then
     [ "$(pixel "$file" 410 264)" != "$WALL" ] || fail "the cell clicked twice still has its wall ($file)"
     fail "the walls after the clicks were never painted ($file)"
 fi
-[ ! -s "$GAME_OUT" ] || fail "something was printed before the export: $(cat "$GAME_OUT")"
+unchanged || fail "something was printed before the export: $(cat "$GAME_OUT")"
 
 log "the export button prints the map as one line"
 xdotool mousemove --window "$WIN" 48 396 click 1
-wait_until 15 "the map on standard output" test -s "$GAME_OUT"
+exported() { ! unchanged; }
+wait_until 15 "the map on standard output" exported
 expected=$(printf '%540s' '' | tr ' ' 0)
 for cell in "${WALLS[@]}"; do
     at=$((${cell%,*} * COLS + ${cell#*,}))
     expected=${expected:0:at}1${expected:at+1}
 done
-[ "$(wc -l <"$GAME_OUT")" -eq 1 ] && [ "$(head -n 1 "$GAME_OUT")" = "$expected" ] ||
-    fail "standard output holds $(wc -c <"$GAME_OUT") bytes, not the map line: $(cat "$GAME_OUT")"
+[ "$(cat "$GAME_OUT")" = "$COMMENT"$'\n'"$expected" ] && [ "$(wc -l <"$GAME_OUT")" -eq 2 ] ||
+    fail "the level file holds $(wc -c <"$GAME_OUT") bytes, not the comment and the map line: $(cat "$GAME_OUT")"
 
 log "the editor stays open and the worm waits"
 # How long the editor stays open is what is tested here: 5 s, the game answering all along.
@@ -122,6 +130,7 @@ expect_exit_code 0
 log "the printed line played with --levels shows the same walls"
 GAME_ARGS=(--levels "$WORK/my-levels.txt")
 GAME_OUT=
+GAME_APPEND=
 # As under su, sudo, cron or ssh.
 unset XDG_RUNTIME_DIR
 start_game
