@@ -223,13 +223,16 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
             "  2  a mistake on the command line or in the level file\n"
             "  3  standard output could not be written: a map that Command1 exported (the\n"
             "     game went on and said so at once), or the text of --help or --version\n");
-        return {0, text, {}, {}};
+        return {0, text, {}, {}, CommandLineOutcome::Answer::Help};
     }
     if (parser.isSet(version)) {
         // The command's own name, however it was started, as --version has it
         // everywhere: a script that reads it needs no argv[0].
-        return {
-            0, QStringLiteral("worm-arcade %1\n").arg(QString::fromLatin1(WORM_VERSION)), {}, {}};
+        return {0,
+                QStringLiteral("worm-arcade %1\n").arg(QString::fromLatin1(WORM_VERSION)),
+                {},
+                {},
+                CommandLineOutcome::Answer::Version};
     }
     if (!parser.positionalArguments().isEmpty()) {
         return UsageError(program, QStringLiteral("unexpected argument '%1'")
@@ -256,7 +259,7 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
 std::optional<int> HandleCommandLine(int argc, char** argv, GameOptions& game) {
     CommandLineOutcome outcome = ParseCommandLine(ArgumentsFromBytes(argc, argv));
     if (!outcome.out.isEmpty()) {
-        const bool help = outcome.out.startsWith(QLatin1String("Usage:"));
+        const bool help = outcome.answer == CommandLineOutcome::Answer::Help;
         StandardOutput out(1, help ? "the help" : "the version", std::cerr);
 #ifdef SIGPIPE
         // A reader gone (`worm --help | true`) fails the write, which is said,

@@ -17,6 +17,8 @@ struct CommandLineOutcome {
     QString out;                  // for standard output
     QString err;                  // for standard error
     GameOptions game;             // what the game starts with otherwise
+    // What `out` holds, named in the line that says it was lost.
+    enum class Answer { None, Help, Version } answer = Answer::None;
 };
 
 // An argument as Qt reads it. On Unix a file name is bytes, not always UTF-8:

@@ -56,10 +56,11 @@ void Form1::Form_MouseUp(int16_t /*Button*/, int16_t /*Shift*/, float x, float Y
 
 // Writes the wall grid into the text box in the level map format.
 void Form1::Command1_Click() {
-    Text1.setText(MapString(state.Field));
+    const std::string map = MapString(state.Field);
+    Text1.setText(map);
     Text1.setVisible(true);
     // One line a map, so that a shell redirect collects a level file.
-    if (options_.exports != nullptr) *options_.exports << Text1.text() << '\n' << std::flush;
+    if (options_.exports != nullptr) *options_.exports << map << '\n' << std::flush;
 }
 
 void Form1::LeaveEditor() {

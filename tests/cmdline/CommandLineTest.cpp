@@ -21,6 +21,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndStop) {
     const struct {
         QStringList arguments;
         std::string firstLine;
+        CommandLineOutcome::Answer answer = CommandLineOutcome::Answer::Help;
     } cases[] = {
         {{"worm", "--help"}, "Usage: worm [options]"},
         {{"worm", "-h"}, "Usage: worm [options]"},
@@ -29,8 +30,9 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndStop) {
         {{"/usr/games/worm-arcade", "--help"}, "Usage: worm-arcade [options]"},
         {{"", "--help"}, "Usage: worm-arcade [options]"},  // no name: the installed one
         {{"worm", "-platform", "offscreen", "--help"}, "Usage: worm [options]"},
-        {{"worm", "--version"}, "worm-arcade " WORM_VERSION},
-        {{"worm", "-v"}, "worm-arcade " WORM_VERSION},
+        // Named as the command is, however it was started.
+        {{"worm", "--version"}, "worm-arcade " WORM_VERSION, CommandLineOutcome::Answer::Version},
+        {{"worm", "-v"}, "worm-arcade " WORM_VERSION, CommandLineOutcome::Answer::Version},
     };
     for (const auto& c : cases) {
         const CommandLineOutcome outcome = ParseCommandLine(c.arguments);
@@ -39,6 +41,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndStop) {
         EXPECT_EQ(out.substr(0, out.find('\n')), c.firstLine) << Std(Joined(c.arguments));
         EXPECT_EQ(out.back(), '\n') << Std(Joined(c.arguments));
         EXPECT_EQ(Std(outcome.err), "") << Std(Joined(c.arguments));
+        EXPECT_EQ(outcome.answer, c.answer) << Std(Joined(c.arguments));
     }
 }
 
