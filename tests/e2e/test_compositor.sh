@@ -39,12 +39,10 @@ expect_still() {
     done
     fail "$1: the game ran on ($diff pixels moved)"
 }
-# The player leaves the window out of sight for three seconds: ten beats of a game that
-# plays on, and time enough for Qt to learn from the compositor's missing frame callbacks
-# that the window is not exposed, and for the game to be sure of it. The length is what
-# is tested: nothing outside the game shows when it has learnt it, and a game that
-# has not by then has run on, which expect_still then sees.
-hidden_a_while() { sleep 3; }
+# Out of sight, the game learns from the compositor's missing frame callbacks that its
+# window is not exposed, is sure of it a second later, and pauses: its next beat is no
+# longer due, which a game that plays on never shows.
+hidden_a_while() { wait_until 15 "the game to pause out of sight (no beat due)" timers_quiet "$GAME_PID"; }
 moved() { field moving-b && ! compare -metric AE "$WORK/moving-a.png" "$WORK/moving-b.png" null: >/dev/null 2>&1; }
 expect_moving() {
     field moving-a || fail "the window left the screen ($1)"

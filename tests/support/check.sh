@@ -14,6 +14,10 @@
 #                                    with exit code 3, expected 0"). Only the shell that
 #                                    started the process can reap it: never call this
 #                                    inside $( ).
+#   timers_quiet PID                 the process's main thread waits for events with
+#                                    no timer due within a second: a game that ticks
+#                                    always has its next beat due sooner, so this is
+#                                    the sign that it paused (x86-64 only)
 #   root_or_sudo                     sets the array as_root to what runs a command as
 #                                    root (nothing as root, sudo -n with passwordless
 #                                    sudo); returns 1 when neither is at hand
@@ -62,6 +66,16 @@ ended_with() {
     [ "$code" -eq "$want" ] && return 0
     ENDED="ended with exit code $code, expected $want"
     return 1
+}
+
+# The main thread's system call, from /proc: poll() (x86-64's number 7) with its
+# timeout in milliseconds as its third argument, -1 for none.
+timers_quiet() {
+    local call
+    read -r -a call <"/proc/$1/syscall" 2>/dev/null || return 1
+    [ "${call[0]:-}" = 7 ] || return 1
+    local timeout=$((call[3]))
+    [ "$timeout" -lt 0 ] || [ "$timeout" -gt 1000 ]
 }
 
 # shellcheck disable=SC2034  # as_root is for the caller
