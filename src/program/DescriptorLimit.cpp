@@ -19,10 +19,10 @@ namespace worm {
 namespace {
 
 // The most descriptors the game holds at once beside the standard three, as
-// measured under strace through a game with --edit and --levels, an export
-// and the game-over box: 10 on a bare X server, 14 with GTK's theme and
-// accessibility on a session bus, 13 on Wayland. Twice that leaves room for
-// what a desktop adds that was not measured (input methods, GL's devices).
+// measured under strace with --edit and --levels: 10 on a bare X server and
+// 14 with GTK's theme and accessibility on a session bus, through an export
+// and the game-over box; 13 on Wayland as it starts. Twice that leaves room
+// for what a desktop adds that was not measured (input methods, GL devices).
 constexpr int Needed = 32;
 
 // How many descriptors, up to Needed, can still be opened. Each is tried: a
