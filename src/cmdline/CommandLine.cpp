@@ -219,7 +219,8 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
         text += QStringLiteral(
             "\nExit status:\n"
             "  0  the game ended: Esc, the close box or the game-over box; or --help or --version\n"
-            "  1  no display could be reached\n"
+            "  1  the game cannot start here: no display could be reached, or the hard limit\n"
+            "     on open files (ulimit -Hn) leaves too few\n"
             "  2  a mistake on the command line or in the level file\n"
             "  3  standard output could not be written: a map that Command1 exported (the\n"
             "     game went on and said so at once), or the text of --help or --version\n");

@@ -14,6 +14,7 @@
 #include "platform/MixingRandom.h"
 #include "platform/SystemClock.h"
 #include "program/Application.h"
+#include "program/DescriptorLimit.h"
 #include "program/Exports.h"
 #include "program/TerminationSignals.h"
 #include "qt/ControlWidgets.h"
@@ -22,6 +23,7 @@
 
 int main(int argc, char* argv[]) {
     worm::OpenStandardDescriptors();
+    worm::RequireFreeDescriptors();
     // Reading a level file may block (a pipe nobody writes yet): a signal
     // must end the program from here on, not kill it.
     worm::EndOnTermination();
