@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #endif
 
 namespace worm {
@@ -18,11 +21,21 @@ bool closedAtStart[3] = {false, false, false};
 
 #if defined(Q_OS_UNIX)
 
-void OpenStandardDescriptors() {
+void OpenStandardDescriptors(const char* nullDevice) {
+    static const char* const names[] = {"input", "output", "error"};
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
         // The lowest free number is this one, since those below it are open.
-        [[maybe_unused]] const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        const int opened = ::open(nullDevice, fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != fd) {
+            // Left free, the number would go to the display connection.
+            const int error = opened < 0 ? errno : EBADF;
+            std::fprintf(stderr,
+                         "worm-arcade: standard %s is closed, and %s cannot take its place: %s\n",
+                         names[fd], nullDevice, std::strerror(error));
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
         closedAtStart[fd] = true;
     }
 }
@@ -30,7 +43,7 @@ void OpenStandardDescriptors() {
 #else
 
 // Elsewhere a windowed program has no standard descriptors worth the name.
-void OpenStandardDescriptors() {}
+void OpenStandardDescriptors(const char*) {}
 
 #endif
 

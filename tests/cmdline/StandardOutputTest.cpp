@@ -353,5 +353,19 @@ TEST(StandardOutputDeathTest, ClosedAtStartTheNumberIsTakenAndEveryMapIsLost) {
         "Bad file descriptor\n$");
 }
 
+// Where the null device cannot take a closed descriptor's place, the number
+// would stay free for the display connection: the program says so and ends.
+TEST(StandardOutputDeathTest, ANullDeviceThatCannotBeOpenedEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            ::close(1);
+            OpenStandardDescriptors("/nonexistent/null");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "^worm-arcade: standard output is closed, and /nonexistent/null cannot take its place: No "
+        "such file or directory\n$");
+}
+
 }  // namespace
 }  // namespace worm::testing
