@@ -10,8 +10,9 @@
 # - --help and --version to a reader that has gone say so and end with 3.
 # - Started with SIGHUP ignored (nohup), it stays ignored: a hangup leaves the game
 #   running.
-# - Space held down for 4 s pauses once: its auto-repeats toggle nothing, and the
-#   worm stays where it stopped. Here the hold's length is what is tested.
+# - Space held down for 4 s pauses once: its auto-repeats, which reach the window, toggle
+#   nothing, and the worm stays where it stopped. Here the hold's length is what is
+#   tested.
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_init
@@ -118,8 +119,12 @@ wait_until 15 "the worm to be drawn" find_head
 xdotool keydown space
 xwin sync "$WIN" || fail "the game stopped answering after Space"
 held=$(field_sum "$(shot held)")
-# Four seconds of the key's auto-repeat are what is tested, not a wait for a state.
-sleep 4
+# Four seconds of the key's auto-repeat are what is tested, not a wait for a state; the
+# repeats that reached the game's window are counted, so a server without auto-repeat
+# cannot pass this unseen.
+repeats=$(xwin keys "$WIN" 4000) || fail "the game stopped answering while Space was held"
+[ "$repeats" -gt 0 ] || fail "no auto-repeat of Space reached the game's window in 4 s"
+log "$repeats repeats of Space while held"
 [ "$(field_sum "$(shot held-4s)")" = "$held" ] || fail "the field changed while Space was held"
 xdotool keyup space
 expect_stopped "after Space was let go"
