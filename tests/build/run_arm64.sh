@@ -52,9 +52,7 @@ running || fail "the program ended by itself: $(cat "$work/err")"
 # SIGTERM: a background job of a script starts with SIGINT ignored, which the
 # program keeps.
 kill -TERM "$pid"
-code=0
-wait "$pid" || code=$?
+ended_with "$pid" 0 || fail "SIGTERM: the program $ENDED: $(cat "$work/err")"
 pid=
-[ "$code" -eq 0 ] || fail "SIGTERM: exit code $code, expected 0: $(cat "$work/err")"
 [ ! -s "$work/err" ] || fail "the program printed on standard error: $(cat "$work/err")"
 echo "under qemu-aarch64: the window opened offscreen, and SIGTERM ended the program with 0"

@@ -89,11 +89,9 @@ start_game() {
 # stop_game SIGNAL WHEN: sends it, and expects exit code 0 and nothing on standard error
 # but what Qt says of the offscreen platform.
 stop_game() {
-    local code=0
     kill -s "$1" "$pid"
-    wait "$pid" || code=$?
+    ended_with "$pid" 0 || fail "SIG$1 $2: the program $ENDED: $(cat "$work/err")"
     pid=
-    [ "$code" -eq 0 ] || fail "SIG$1 $2: exit code $code, expected 0: $(cat "$work/err")"
     ! grep -v -x 'This plugin does not support propagateSizeHints()' "$work/err" ||
         fail "SIG$1 $2: printed the lines above on standard error"
 }

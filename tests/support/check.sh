@@ -17,7 +17,7 @@
 #   timers_quiet PID                 the process's main thread waits for events with
 #                                    no timer due within a second: a game that ticks
 #                                    always has its next beat due sooner, so this is
-#                                    the sign that it paused (x86-64 only)
+#                                    the sign that it paused (where poll() exists)
 #   root_or_sudo                     sets the array as_root to what runs a command as
 #                                    root (nothing as root, sudo -n with passwordless
 #                                    sudo); returns 1 when neither is at hand
@@ -68,12 +68,16 @@ ended_with() {
     return 1
 }
 
-# The main thread's system call, from /proc: poll() (x86-64's number 7) with its
-# timeout in milliseconds as its third argument, -1 for none.
+# The main thread's system call, from /proc: poll() with its timeout in
+# milliseconds as its third argument, -1 for none. poll's number is this
+# machine's (proc(5)); a machine with none (arm64 has only ppoll) fails.
+SYS_POLL=
 timers_quiet() {
     local call
+    [ -n "$SYS_POLL" ] || SYS_POLL=$(echo SYS_poll | cpp -include sys/syscall.h -P - | tail -1)
+    [[ $SYS_POLL =~ ^[0-9]+$ ]] || fail "this machine has no system call poll: $SYS_POLL"
     read -r -a call <"/proc/$1/syscall" 2>/dev/null || return 1
-    [ "${call[0]:-}" = 7 ] || return 1
+    [ "${call[0]:-}" = "$SYS_POLL" ] || return 1
     local timeout=$((call[3]))
     [ "$timeout" -lt 0 ] || [ "$timeout" -gt 1000 ]
 }
