@@ -24,6 +24,8 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 exec_name=$(sed -n 's/^Exec=//p' "$desktop" | cut -d' ' -f1)
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [ "$exec_name" = worm-arcade ] || fail "Exec=$exec_name, expected worm-arcade"
+# The freedesktop and AppStream guidelines: the icon is named after the application's ID.
+[ "$icon_name" = "$id" ] || fail "Icon=$icon_name, expected the application's ID $id"
 [ -x "$prefix/bin/$exec_name" ] || fail "Exec=$exec_name names no installed program"
 [ -f "$prefix/share/man/man6/$exec_name.6" ] || fail "share/man/man6/$exec_name.6 is missing"
 grep -q "<binary>$exec_name</binary>" "$metainfo" || fail "the metainfo does not name $exec_name"

@@ -112,7 +112,7 @@ installed=yes
 mapfile -t owned < <(dpkg -L worm)
 
 for file in /usr/games/worm-arcade "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
-  /usr/share/icons/hicolor/scalable/apps/worm.svg /usr/share/icons/hicolor/48x48/apps/worm.png \
+  /usr/share/icons/hicolor/scalable/apps/org.example.worm.svg /usr/share/icons/hicolor/48x48/apps/org.example.worm.png \
   /usr/share/man/man6/worm-arcade.6.gz /usr/share/doc/worm/copyright; do
   printf '%s\n' "${owned[@]}" | grep -q -x -F "$file" || fail "the package does not hold $file"
 done
