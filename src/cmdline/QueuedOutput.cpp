@@ -17,21 +17,6 @@ QueuedOutput::~QueuedOutput() {
     if (thread_.joinable()) thread_.join();
 }
 
-QueuedOutput::Buffer::int_type QueuedOutput::Buffer::overflow(int_type c) {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) pending += traits_type::to_char_type(c);
-    return traits_type::not_eof(c);
-}
-
-std::streamsize QueuedOutput::Buffer::xsputn(const char* s, std::streamsize n) {
-    pending.append(s, static_cast<std::size_t>(n));
-    return n;
-}
-
-int QueuedOutput::Buffer::sync() {
-    if (!pending.empty()) owner.push(std::exchange(pending, {}));
-    return 0;
-}
-
 void QueuedOutput::push(std::string text) {
     {
         const std::lock_guard lock(mutex_);

@@ -6,9 +6,9 @@
 #include <functional>
 #include <mutex>
 #include <ostream>
-#include <streambuf>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "cmdline/StandardOutput.h"
 
@@ -39,13 +39,10 @@ public:
     void drain();
 
 private:
-    struct Buffer final : public std::streambuf {
+    struct Buffer final : public WholeTexts {
         QueuedOutput& owner;
-        std::string pending;
         explicit Buffer(QueuedOutput& owner) : owner(owner) {}
-        int_type overflow(int_type c) override;
-        std::streamsize xsputn(const char* s, std::streamsize n) override;
-        int sync() override;
+        void flushed(std::string text) override { owner.push(std::move(text)); }
     };
     void push(std::string text);
     void writeAll();

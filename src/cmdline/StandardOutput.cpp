@@ -105,20 +105,24 @@ StandardOutput::Buffer::Buffer(int fd, std::string what, std::ostream& diagnosti
       diagnostics(diagnostics),
       writer(writer ? std::move(writer) : Writer(SystemWrite)) {}
 
-StandardOutput::Buffer::int_type StandardOutput::Buffer::overflow(int_type c) {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) pending += traits_type::to_char_type(c);
+WholeTexts::int_type WholeTexts::overflow(int_type c) {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) pending_ += traits_type::to_char_type(c);
     return traits_type::not_eof(c);
 }
 
-std::streamsize StandardOutput::Buffer::xsputn(const char* s, std::streamsize n) {
-    pending.append(s, static_cast<std::size_t>(n));
+std::streamsize WholeTexts::xsputn(const char* s, std::streamsize n) {
+    pending_.append(s, static_cast<std::size_t>(n));
     return n;
 }
 
-int StandardOutput::Buffer::sync() {
-    if (pending.empty()) return 0;
-    std::string text = std::move(pending);
-    pending.clear();
+int WholeTexts::sync() {
+    if (!pending_.empty()) flushed(std::exchange(pending_, {}));
+    // The stream stays good whatever became of the text: a failed write is
+    // said where it fails, and the next text may well get through.
+    return 0;
+}
+
+void StandardOutput::Buffer::flushed(std::string text) {
     const long long point = TakeBackPoint(fd);
     if (torn || !EndsLine(fd, point)) text.insert(text.begin(), '\n');
     // What goes to the null device in place of a closed output is lost all the same.
@@ -129,9 +133,6 @@ int StandardOutput::Buffer::sync() {
         diagnostics << "worm-arcade: cannot write " << what
                     << " to standard output: " << std::strerror(error) << std::endl;
     }
-    // The stream stays good: what failed is said here, and the next text may
-    // well reach a disk that has room again.
-    return 0;
 }
 
 StandardOutput::StandardOutput(int fd, std::string what, std::ostream& diagnostics, Writer writer)

@@ -9,6 +9,20 @@
 
 namespace worm {
 
+// A stream buffer that collects what is written until a flush, which hands it
+// on whole: a map is never split between two writes.
+class WholeTexts : public std::streambuf {
+protected:
+    // The text written since the last flush; never empty.
+    virtual void flushed(std::string text) = 0;
+
+private:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+    std::string pending_;
+};
+
 // The exit code of a game during which something written to standard output
 // was lost, and of --help or --version when their text could not be written.
 constexpr int OutputLost = 3;
@@ -37,21 +51,18 @@ public:
     bool lost() const { return buffer_.lost; }
 
 private:
-    struct Buffer final : public std::streambuf {
+    struct Buffer final : public WholeTexts {
         int fd;
         std::string what;
         std::ostream& diagnostics;
         Writer writer;
-        std::string pending;
         // Read by any thread: a QueuedOutput writes on a thread of its own.
         std::atomic<bool> lost = false;
         // The last flush left part of its text where nothing could take it back.
         bool torn = false;
 
         Buffer(int fd, std::string what, std::ostream& diagnostics, Writer writer);
-        int_type overflow(int_type c) override;
-        std::streamsize xsputn(const char* s, std::streamsize n) override;
-        int sync() override;
+        void flushed(std::string text) override;
     };
     Buffer buffer_;
 };

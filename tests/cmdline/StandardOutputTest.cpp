@@ -31,6 +31,23 @@ std::string Contents(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// A level file in a folder of its own, holding `before`, opened as the shell
+// opens standard output for `>` or `>>`; closed with it.
+struct ShellFile {
+    QTemporaryDir dir;
+    std::string path = dir.filePath("levels.txt").toStdString();
+    int fd = -1;
+    ShellFile(const std::string& before, int flags) {
+        std::ofstream(path, std::ios::binary) << before;
+        fd = ::open(path.c_str(), flags);
+    }
+    ~ShellFile() {
+        if (fd >= 0) ::close(fd);
+    }
+    ShellFile(const ShellFile&) = delete;
+    ShellFile& operator=(const ShellFile&) = delete;
+};
+
 // Writes go to `fd`, which the case opens and closes.
 struct Failing {
     const char* name;
@@ -161,12 +178,10 @@ TEST(StandardOutput, AMapCutOffInARegularFileIsTakenBack) {
     };
     for (const TornFile& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const std::string levels = dir.filePath("levels.txt").toStdString();
-        std::ofstream(levels, std::ios::binary) << c.before;
-        const int fd = ::open(levels.c_str(), c.flags);
-        ASSERT_GE(fd, 0);
+        const ShellFile file(c.before, c.flags);
+        ASSERT_GE(file.fd, 0);
+        const std::string& levels = file.path;
+        const int fd = file.fd;
         std::ostringstream said;
         StandardOutput out(fd, "the map", said);
         {
@@ -182,7 +197,6 @@ TEST(StandardOutput, AMapCutOffInARegularFileIsTakenBack) {
         EXPECT_EQ(said.str(),
                   "worm-arcade: cannot write the map to standard output: File too large\n");
         EXPECT_TRUE(out.lost());
-        ::close(fd);
     }
 }
 
@@ -251,18 +265,15 @@ TEST(StandardOutput, AMapAppendedToALineWithoutItsEndStartsOnANewLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const std::string levels = dir.filePath("levels.txt").toStdString();
-        std::ofstream(levels, std::ios::binary) << c.before;
-        const int fd = ::open(levels.c_str(), c.flags);
-        ASSERT_GE(fd, 0);
+        const ShellFile file(c.before, c.flags);
+        ASSERT_GE(file.fd, 0);
+        const std::string& levels = file.path;
+        const int fd = file.fd;
         std::ostringstream said;
         StandardOutput out(fd, "the map", said);
         out << Map << '\n' << std::flush;
         EXPECT_EQ(Contents(levels), c.after);
         EXPECT_EQ(said.str(), "");
-        ::close(fd);
     }
 }
 
