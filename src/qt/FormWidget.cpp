@@ -68,15 +68,16 @@ void FormWidget::changeEvent(QEvent* event) {
     owner_.sizeChanged();
 }
 
+// Nor does a press on a window out of sight: the player was not aiming at it.
 void FormWidget::mousePressEvent(QMouseEvent* event) {
-    if (owner_.handlers() == nullptr || owner_.closed()) return;
+    if (owner_.handlers() == nullptr || owner_.closed() || owner_.outOfSight()) return;
     const QPointF pos = event->position();
     owner_.handlers()->Form_MouseDown(GameButton(event->button()), GameShift(event->modifiers()),
                                       static_cast<float>(pos.x()), static_cast<float>(pos.y()));
 }
 
 void FormWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (owner_.handlers() == nullptr || owner_.closed()) return;
+    if (owner_.handlers() == nullptr || owner_.closed() || owner_.outOfSight()) return;
     const QPointF pos = event->position();
     owner_.handlers()->Form_MouseUp(GameButton(event->button()), GameShift(event->modifiers()),
                                     static_cast<float>(pos.x()), static_cast<float>(pos.y()));

@@ -8,9 +8,12 @@
 #ifdef WORM_HAVE_XCB
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -98,21 +101,56 @@ void FillMargins([[maybe_unused]] QWindow& window, [[maybe_unused]] const QColor
 #endif
 }
 
+#ifdef WORM_HAVE_XCB
+namespace {
+
+// Whether the window's _NET_WM_STATE holds one of `states`.
+bool InState(xcb_connection_t* c, xcb_window_t w, std::initializer_list<const char*> states) {
+    const auto held = Property(c, w, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 64);
+    for (const char* name : states)
+        if (std::find(held.begin(), held.end(), Atom(c, name)) != held.end()) return true;
+    return false;
+}
+
+// The window's ICCCM WM_STATE: 0 withdrawn, 1 normal, 3 iconic; none before a
+// manager has set it.
+std::optional<uint32_t> WmState(xcb_connection_t* c, xcb_window_t w) {
+    const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    const auto state = Property(c, w, wmState, wmState, 1);
+    if (state.empty()) return std::nullopt;
+    return state[0];
+}
+
+}  // namespace
+#endif
+
 bool ShadedOrHidden([[maybe_unused]] QWindow& window) {
 #ifdef WORM_HAVE_XCB
     xcb_connection_t* c = Connection();
     if (c == nullptr) return false;
     const auto wid = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t shaded = Atom(c, "_NET_WM_STATE_SHADED");
-    const xcb_atom_t hidden = Atom(c, "_NET_WM_STATE_HIDDEN");
-    for (const uint32_t state : Property(c, wid, Atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 64))
-        if (state == shaded || state == hidden) return true;
+    if (InState(c, wid, {"_NET_WM_STATE_SHADED", "_NET_WM_STATE_HIDDEN"})) return true;
     // i3 hides a window in its scratchpad or on another workspace by unmapping
     // its own frame round it and marking the window withdrawn (0), which the
     // window itself, still mapped, does not see; iconic is 3.
-    const xcb_atom_t wmState = Atom(c, "WM_STATE");
-    if (const auto state = Property(c, wid, wmState, wmState, 1); !state.empty())
-        return state[0] == 0 || state[0] == 3;
+    const auto state = WmState(c, wid);
+    return state == 0U || state == 3U;
+#endif
+    return false;
+}
+
+bool KeptAway([[maybe_unused]] QWindow& window) {
+#ifdef WORM_HAVE_XCB
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return false;
+    const auto wid = static_cast<xcb_window_t>(window.winId());
+    // A manager names the workspace of each window it takes in; all of them
+    // is 0xFFFFFFFF.
+    const auto desktop = Property(c, wid, Atom(c, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 1);
+    const auto shown = Property(c, Root(c), Atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 1);
+    if (!desktop.empty() && !shown.empty() && desktop[0] != 0xFFFFFFFFU && desktop[0] != shown[0])
+        return true;
+    return InState(c, wid, {"_NET_WM_STATE_HIDDEN"}) || WmState(c, wid) == 3U;
 #endif
     return false;
 }
@@ -154,9 +192,11 @@ ManagerProperty ManagerPropertyOf([[maybe_unused]] uint32_t atom) {
     xcb_connection_t* c = Connection();
     if (c == nullptr) return ManagerProperty::None;
     // Interned once: the names stand for the same atoms while the connection lasts.
-    static const xcb_atom_t state[] = {Atom(c, "_NET_WM_STATE"), Atom(c, "WM_STATE")};
+    static const xcb_atom_t state[] = {Atom(c, "_NET_WM_STATE"), Atom(c, "WM_STATE"),
+                                       Atom(c, "_NET_WM_DESKTOP")};
     static const xcb_atom_t frame = Atom(c, "_NET_FRAME_EXTENTS");
-    if (atom == state[0] || atom == state[1]) return ManagerProperty::State;
+    if (std::find(std::begin(state), std::end(state), atom) != std::end(state))
+        return ManagerProperty::State;
     if (atom == frame) return ManagerProperty::Frame;
 #endif
     return ManagerProperty::None;

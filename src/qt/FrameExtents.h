@@ -36,8 +36,15 @@ bool ShadedOrHidden(QWindow& window);
 // no such state.
 void DeclineOneAxisMaximise(QWindow& window);
 
+// Whether the window manager has taken `window` in and put it where the
+// player cannot see it: on another workspace than the one shown (a manager's
+// rule may open it there), hidden, or iconic. Unlike ShadedOrHidden, it can
+// be trusted before the window is first seen: a window still being mapped
+// is none of these. False where the platform has no such state.
+bool KeptAway(QWindow& window);
+
 // What an X11 property change on a window is to the game: the manager's
-// state of it (shaded, hidden, withdrawn), its frame's extents, or neither
+// state of it (shaded, hidden, withdrawn, its workspace), its frame's extents, or neither
 // (Qt's own user time and title, which change on every key).
 enum class ManagerProperty { None, State, Frame };
 ManagerProperty ManagerPropertyOf(uint32_t atom);

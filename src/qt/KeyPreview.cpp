@@ -25,6 +25,11 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && handlers != nullptr && !owner_.closed()) {
         const auto& key = static_cast<QKeyEvent&>(*event);
         const int16_t code = GameKeyCode(key);
+        // A shaded window keeps the keyboard focus where openbox and fluxbox
+        // roll it up, so keys typed while it is out of sight were meant for
+        // something else: they neither resume the game nor reach a control.
+        // Esc still ends it, as a player who cannot see it expects.
+        if (owner_.outOfSight() && code != Key::Esc) return true;
         // A held Space or Pause is one press: the repeats would toggle the
         // pause on and off and let the worm creep on.
         const bool repeatedToggle = IsRepeat(key) && (code == Key::Space || code == Key::Pause);

@@ -23,6 +23,10 @@ QtWindow::QtWindow()
       // Out of sight is as minimised to the game: a size change that pauses it.
       sight_(*widget_, [this] { sizeChanged(); }),
       alarm_([this] { tick(); }) {
+    // No tick before the player has seen the window: one that a manager's
+    // rule opens on another workspace would otherwise play on unseen.
+    alarm_.hold(true);
+    sight_.onFirstSight([this] { alarm_.hold(false); });
     wake_.setSingleShot(true);
     wake_.setTimerType(Qt::PreciseTimer);
     connect(&widget_->command1, &QPushButton::clicked, this, [this] {

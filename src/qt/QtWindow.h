@@ -53,6 +53,9 @@ public:
     const Scene& scene() const { return scene_; }
     FormEvents* handlers() const { return handlers_; }
     void markClosed();
+    // Whether the player cannot see the window: keys and presses then are not
+    // the player's answer to the game (a shaded window keeps the focus).
+    bool outOfSight() const { return sight_.outOfSight(); }
     // Tells the game its window's size may have changed (a resize, a
     // minimise, out of sight), while it listens.
     void sizeChanged();

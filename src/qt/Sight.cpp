@@ -96,6 +96,7 @@ void Sight::recheck(bool unexposedAWhile) {
     QWindow* handle = window_.windowHandle();
     if (handle == nullptr || !window_.isVisible()) return;
     const bool exposed = handle->isExposed();
+    const bool firstSight = exposed && !seen_;
     if (exposed) {
         seen_ = true;
         unexposedAWhile_.stop();
@@ -103,7 +104,13 @@ void Sight::recheck(bool unexposedAWhile) {
         if (!unexposedAWhile_.isActive()) unexposedAWhile_.start();
         return;
     }
-    const bool out = seen_ && (!exposed || (managerState_ != nullptr && ShadedOrHidden(*handle)));
+    // Not yet seen, the window is on its way unless its manager has put it
+    // away; the workspace is read only then, as a window that has been seen
+    // and goes to another workspace is no longer exposed.
+    const bool managed = managerState_ != nullptr;
+    const bool out =
+        seen_ ? !exposed || (managed && ShadedOrHidden(*handle)) : managed && KeptAway(*handle);
+    if (firstSight && firstSight_) firstSight_();
     if (out == std::exchange(outOfSight_, out)) return;
     if (changed_) changed_();
 }

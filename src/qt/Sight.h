@@ -15,7 +15,8 @@ namespace worm {
 // shaded frame, a compositor's own hide. Each leaves the window not exposed
 // or, on X11, marked shaded or hidden in its state; the game treats all of
 // them as a minimise. Until the window has first been exposed it is being
-// mapped, not hidden.
+// mapped, not hidden, unless the manager says it has put the window away
+// (opened on another workspace, say), which only X11's managers tell.
 class Sight final : public QObject {
 public:
     // `changed` runs whenever the window leaves or comes back into sight.
@@ -25,6 +26,10 @@ public:
     // Starts watching; the window's native window exists from here on.
     void watch();
     bool outOfSight() const { return outOfSight_; }
+    // Whether the window has been exposed at least once.
+    bool seen() const { return seen_; }
+    // Runs `seen` once, when the window is first exposed.
+    void onFirstSight(std::function<void()> seen) { firstSight_ = std::move(seen); }
     // Also runs `changed` when the window manager changes the window's frame
     // or its state (on X11: its extents, its _NET_WM_STATE or WM_STATE).
     void onManagerChange(std::function<void(ManagerProperty)> changed) {
@@ -41,6 +46,7 @@ private:
     QWidget& window_;
     std::function<void()> changed_;
     std::function<void(ManagerProperty)> managerChanged_;
+    std::function<void()> firstSight_;
     ManagerState* managerState_ = nullptr;  // owned as a child, X11 only
     QTimer unexposedAWhile_;
     bool seen_ = false;

@@ -15,9 +15,20 @@ TickAlarm::TickAlarm(std::function<void()> ring) : ring_(std::move(ring)) {
 }
 
 void TickAlarm::follow(const Timer& timer) {
+    interval_ = timer.interval();
+    idle_ = timer.idle();
+    rearm();
+}
+
+void TickAlarm::hold(bool held) {
+    held_ = held;
+    rearm();
+}
+
+void TickAlarm::rearm() {
     // Armed only when the beat changes: in between, Qt's periodic timer keeps
     // the rhythm more finely than waits in whole milliseconds would.
-    if (!beat_.follow(timer.interval(), timer.idle())) return;
+    if (!beat_.follow(interval_, idle_ || held_)) return;
     if (const std::optional<int64_t> wait = beat_.untilNext())
         alarm_.start(static_cast<int>(*wait));
     else

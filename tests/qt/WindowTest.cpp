@@ -202,6 +202,20 @@ TEST_F(QtGame, PausedTimerSleepsAndTheGameTicksAgainOnResume) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Head() != stopped; }, Patience));
 }
 
+// A window that a manager's rule opens on another workspace is shown but not
+// exposed: the game's timer runs, and yet no tick may come before the window
+// is first exposed.
+TEST_F(QtGame, TheTickSleepsUntilTheWindowIsFirstSeen) {
+    // A beat far off: only the alarm is looked at, no tick falls due here.
+    form.Timer1.setInterval(60000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.ticking());
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(handle()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.ticking(); }, Patience));
+}
+
 TEST_F(QtGame, PressBelowTheHeadSteersDownWithAnyButton) {
     form.Form_Load();
     StopTicks();

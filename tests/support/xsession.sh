@@ -11,6 +11,11 @@
 #                                 (a name of its own); xdotool and import reach its window
 #   x_mutter DIR                  the same with GNOME's compositor, Mutter, nested
 #   x_kwin DIR                    the same with KDE's compositor, kwin_wayland, nested
+#   x_wm_rules DIR WM RULES       before x_start: rules of WM for the windows it takes in
+#                                 (where they open, and how), in its own words (openbox's
+#                                 <application> elements), written into its settings in
+#                                 DIR's private HOME; returns 1 for a manager without
+#                                 such rules
 #   x_stop                        ends them all; safe to call twice or before x_start
 #   x_helper PATH                 returns 1, saying what to install, when the X helper
 #                                 worm_xwin is not at PATH (the build leaves it out
@@ -132,6 +137,26 @@ x_start() {
         echo "$wm did not start (log: $dir/wm.log)" >&2
         return 1
     fi
+}
+
+x_wm_rules() {
+    local dir=$1 wm=$2 rules=$3
+    case "$wm" in
+    # The system's settings, with the rules in their <applications>.
+    openbox)
+        grep -q '</applications>' /etc/xdg/openbox/rc.xml || {
+            echo "no <applications> in /etc/xdg/openbox/rc.xml to put the rules in" >&2
+            return 1
+        }
+        mkdir -p "$dir/home/.config/openbox"
+        RULES=$rules awk '/<\/applications>/ {print ENVIRON["RULES"]} {print}' \
+            /etc/xdg/openbox/rc.xml >"$dir/home/.config/openbox/rc.xml"
+        ;;
+    *)
+        echo "no rules for the windows of $wm" >&2
+        return 1
+        ;;
+    esac
 }
 
 # x_socket_name DIR: a Wayland socket name no other session uses, from DIR's unique name.
