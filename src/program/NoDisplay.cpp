@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+#include "cmdline/CommandLine.h"
+
 namespace worm {
 
 namespace {
@@ -24,16 +26,10 @@ std::vector<Held>* held = nullptr;
 QtMessageHandler passOn = nullptr;
 QStringList startArguments;
 
-// The value of a Qt option, "-name value" or "--name value", as Qt reads it.
-QString OptionValue(const QStringList& arguments, const QString& name) {
-    for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
-        if (arguments[i] == "-" + name || arguments[i] == "--" + name) return arguments[i + 1];
-    return {};
-}
-
 QString Named(const char* variable, const QString& value) {
-    return value.isEmpty() ? QStringLiteral("%1 is not set").arg(QLatin1String(variable))
-                           : QStringLiteral("%1=%2").arg(QLatin1String(variable), value);
+    return value.isEmpty()
+               ? QStringLiteral("%1 is not set").arg(QLatin1String(variable))
+               : QStringLiteral("%1=%2").arg(QLatin1String(variable), ShownArgument(value));
 }
 
 // The libraries below Qt (libwayland's "XDG_RUNTIME_DIR is invalid or not
@@ -108,7 +104,8 @@ QString DisplaysTried(const QStringList& arguments,
     // The platforms in Qt's order: the one named on the command line, else
     // QT_QPA_PLATFORM's list, else Wayland where a session offers it, then X11.
     QStringList platforms;
-    if (const QString named = OptionValue(arguments, QStringLiteral("platform")); !named.isEmpty())
+    if (const QString named = QtOptionValue(arguments, "platform").value_or(QString());
+        !named.isEmpty())
         platforms << named;
     else if (const QString listed = variable("QT_QPA_PLATFORM"); !listed.isEmpty())
         platforms = listed.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -121,9 +118,10 @@ QString DisplaysTried(const QStringList& arguments,
     for (const QString& platform : platforms) {
         const QString base = platform.section(QLatin1Char(':'), 0, 0);
         if (base == QLatin1String("xcb")) {
-            const QString display = OptionValue(arguments, QStringLiteral("display"));
-            tried << (display.isEmpty() ? Named("DISPLAY", variable("DISPLAY"))
-                                        : QStringLiteral("-display %1").arg(display));
+            const QString display = QtOptionValue(arguments, "display").value_or(QString());
+            tried << (display.isEmpty()
+                          ? Named("DISPLAY", variable("DISPLAY"))
+                          : QStringLiteral("-display %1").arg(ShownArgument(display)));
         } else if (base.startsWith(QLatin1String("wayland"))) {
             QString wayland = Named("WAYLAND_DISPLAY", variable("WAYLAND_DISPLAY"));
             // A socket named by its bare name lies in the runtime folder.
@@ -133,15 +131,14 @@ QString DisplaysTried(const QStringList& arguments,
                 wayland += QStringLiteral(", ") + Named("XDG_RUNTIME_DIR", runtime);
             tried << wayland;
         } else {
-            tried << QStringLiteral("platform %1").arg(base);
+            tried << QStringLiteral("platform %1").arg(ShownArgument(base));
         }
     }
     return tried.join(QStringLiteral("; "));
 }
 
 void BeginStartup(int argc, char** argv) {
-    startArguments.clear();
-    for (int i = 0; i < argc; ++i) startArguments << QString::fromLocal8Bit(argv[i]);
+    startArguments = ArgumentsFromBytes(argc, argv);
     static std::vector<Held> messages;
     messages.clear();
     held = &messages;

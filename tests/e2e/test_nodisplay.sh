@@ -43,6 +43,9 @@ cases=(
     "|no display variable|worm-arcade: cannot connect to a display (DISPLAY is not set)"
     "DISPLAY=:$dead|dead DISPLAY|worm-arcade: cannot connect to a display (DISPLAY=:$dead)"
     "DISPLAY=$live|dead -display :$dead|worm-arcade: cannot connect to a display (-display :$dead)"
+    "DISPLAY=$live|the title -display, then dead -display :$dead|worm-arcade: cannot connect to a display (-display :$dead)"
+    "DISPLAY=$live|live -display, then dead -display :$dead|worm-arcade: cannot connect to a display (-display :$dead)"
+    "DISPLAY=$live|dead -display :$dead with a byte that is not UTF-8|worm-arcade: cannot connect to a display (-display :$dead\\xff)"
     "WAYLAND_DISPLAY=nosuch|dead WAYLAND_DISPLAY|worm-arcade: cannot connect to a display (WAYLAND_DISPLAY=nosuch; DISPLAY is not set)"
     "WAYLAND_DISPLAY=nosuch QT_QPA_PLATFORM=wayland|dead WAYLAND_DISPLAY, Wayland asked for|worm-arcade: cannot connect to a display (WAYLAND_DISPLAY=nosuch)"
     "WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR= QT_QPA_PLATFORM=wayland|no runtime folder, Wayland asked for|worm-arcade: cannot connect to a display (WAYLAND_DISPLAY=wayland-0, XDG_RUNTIME_DIR is not set)"
@@ -52,7 +55,12 @@ for case in "${cases[@]}"; do
     IFS='|' read -r vars what want <<<"$case"
     args=()
     case "$what" in
-    *"-display :$dead") args=(-display ":$dead") ;;
+    "dead -display :$dead") args=(-display ":$dead") ;;
+    # Qt reads the value after -qwindowtitle as the title, whatever it holds.
+    "the title -display"*) args=(-qwindowtitle -display -display ":$dead") ;;
+    # The last -display given is the one Qt tries.
+    "live -display"*) args=(-display "$live" -display ":$dead") ;;
+    *"not UTF-8") args=(-display ":$dead"$'\xff') ;;
     *"-platform nosuch") args=(-platform nosuch) ;;
     esac
     code=0
