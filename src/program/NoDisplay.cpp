@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #if defined(Q_OS_UNIX)
@@ -10,6 +12,7 @@
 #endif
 
 #include "cmdline/CommandLine.h"
+#include "qt/MessageFilter.h"
 
 namespace worm {
 
@@ -21,9 +24,12 @@ struct Held {
     int line;
     QString message;
 };
-// Messages held while the platform starts; none once it runs.
-std::vector<Held>* held = nullptr;
-QtMessageHandler passOn = nullptr;
+// Messages held while the platform starts, by the filter that holds them;
+// Qt's threads give messages too. Once they are let go, the rest pass at once.
+std::mutex heldMutex;
+std::vector<Held> held;
+bool letGo = false;
+std::optional<MessageFilter> holding;
 QStringList startArguments;
 
 QString Named(const char* variable, const QString& value) {
@@ -81,11 +87,12 @@ HeldStandardError heldError;
     std::_Exit(1);
 }
 
-void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (held == nullptr) return passOn(type, context, message);
+bool Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const std::lock_guard lock(heldMutex);
+    if (letGo) return false;
     if (type == QtFatalMsg) {
         // A platform asked for by name that does not exist is no display problem.
-        for (const Held& m : *held)
+        for (const Held& m : held)
             if (m.message.startsWith(QLatin1String("Could not find the Qt platform plugin")))
                 Report(m.message);
         Report(QStringLiteral("cannot connect to a display (%1)")
@@ -93,8 +100,8 @@ void Filter(QtMsgType type, const QMessageLogContext& context, const QString& me
                        return qEnvironmentVariable(name);
                    })));
     }
-    held->push_back(
-        {type, context.file, context.function, context.category, context.line, message});
+    held.push_back({type, context.file, context.function, context.category, context.line, message});
+    return true;
 }
 
 }  // namespace
@@ -139,23 +146,26 @@ QString DisplaysTried(const QStringList& arguments,
 
 void BeginStartup(int argc, char** argv) {
     startArguments = ArgumentsFromBytes(argc, argv);
-    static std::vector<Held> messages;
-    messages.clear();
-    held = &messages;
-    passOn = qInstallMessageHandler(Filter);
+    held.clear();
+    letGo = false;
+    holding.emplace(Hold);
     heldError.hold();
 }
 
 void EndStartup() {
     heldError.release(true);
-    std::vector<Held>& messages = *held;
-    held = nullptr;
+    std::vector<Held> messages;
+    {
+        const std::lock_guard lock(heldMutex);
+        letGo = true;
+        messages.swap(held);
+    }
     for (const Held& m : messages) {
         const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
                                          m.category.constData());
-        passOn(m.type, context, m.message);
+        holding->passOn(m.type, context, m.message);
     }
-    messages.clear();
+    holding.reset();
 }
 
 }  // namespace worm

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without a display, or with one that cannot be reached, the program says so in one line
 # naming what it tried, from the command line where that names a display, and ends
-# with exit code 1, instead of aborting.
+# with exit code 1, instead of aborting; with one that answers, what Qt said as it started
+# is printed after all.
 set -euo pipefail
 GAME=$(realpath "${1:?usage: $0 /path/to/worm}")
 # shellcheck source=tests/support/xsession.sh
@@ -72,3 +73,14 @@ for case in "${cases[@]}"; do
     [ "$out" = "$want" ] || fail "$what: printed \"$out\", expected \"$want\""
     echo "$what: $out"
 done
+
+# A display that answers: what Qt says while it starts, held until then for the one line
+# of a failure (here what it reads of its platform plugins), is printed once it runs.
+(cd "$WORK" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+    DISPLAY="$live" XDG_RUNTIME_DIR="$WORK" QT_DEBUG_PLUGINS=1 "$GAME" >/dev/null 2>"$WORK/err") &
+game=$!
+wait_until 30 "what Qt read of its platform plugins as it started, on standard error" \
+    grep -q -F 'plugins/platforms' "$WORK/err"
+kill -TERM "$game"
+ended_with "$game" 0 || fail "the game on a display that answers $ENDED after SIGTERM"
+echo "a display that answers: what Qt said as it started is printed"
