@@ -11,6 +11,8 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cmdline/StandardOutput.h"
 #include "game/EscapedBytes.h"
@@ -52,15 +54,9 @@ constexpr QtOption kQtOptions[] = {
     {"dograb", nullptr, "xcb", false},
 };
 
-// An argument quoted in a message, shown as the level file's name is: a line
-// break or a byte that is not UTF-8 in it must not break the message's one line.
-QString Shown(const QString& argument) {
-    return QString::fromStdString(ShownFileName(BytesOfArgument(argument)));
-}
-
 QString ProgramName(const QStringList& arguments) {
     const QString name = QFileInfo(arguments[0]).fileName();
-    return name.isEmpty() ? QStringLiteral("worm-arcade") : Shown(name);
+    return name.isEmpty() ? QStringLiteral("worm-arcade") : ShownArgument(name);
 }
 
 // The unknown option as the player typed it, dashes included.
@@ -90,28 +86,49 @@ QString ForShell(const QString& value) {
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-// QCommandLineParser takes "-platform=offscreen" as Qt's option and lets it
-// pass, but Qt reads most of its options only with the value after a space:
-// the game would then start on the default platform without a word. Walks
-// the arguments as the parser does, so that a value after a space, such as a
-// title "-a=b", is not taken for an option.
-std::optional<QString> JoinedQtValue(const QStringList& arguments) {
+// An option as given: its name without the dashes, as typed up to any "=",
+// its value joined by "=", or the argument after it where it takes a value.
+struct GivenOption {
+    QString name;
+    QString typed;
+    const QtOption* qt;  // nullptr for the game's own, or none
+    std::optional<QString> joined;
+    std::optional<QString> next;
+};
+
+// The options in the arguments, walked as the parser walks them, so that a
+// value after a space, such as a title "-a=b" or "-display", is not taken for
+// an option; "--" ends them.
+std::vector<GivenOption> OptionsGiven(const QStringList& arguments) {
+    std::vector<GivenOption> given;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--")) break;
         if (!argument.startsWith(QLatin1Char('-'))) continue;
         const qsizetype dashes = argument.startsWith(QLatin1String("--")) ? 2 : 1;
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
-        const QString name = argument.mid(dashes, equals < 0 ? -1 : equals - dashes);
-        const QtOption* qt = FindQtOption(name);
-        if (equals < 0) {
-            if (name == QLatin1String("levels") || (qt && qt->valueName)) ++i;
-            continue;
-        }
-        if (qt && qt->valueName && !qt->joined) {
-            const QString typed = Shown(argument.left(equals));
+        GivenOption option;
+        option.name = argument.mid(dashes, equals < 0 ? -1 : equals - dashes);
+        option.typed = argument.left(equals);
+        option.qt = FindQtOption(option.name);
+        if (equals >= 0)
+            option.joined = argument.mid(equals + 1);
+        else if (option.name == QLatin1String("levels") || (option.qt && option.qt->valueName))
+            if (++i < arguments.size()) option.next = arguments[i];
+        given.push_back(std::move(option));
+    }
+    return given;
+}
+
+// QCommandLineParser takes "-platform=offscreen" as Qt's option and lets it
+// pass, but Qt reads most of its options only with the value after a space:
+// the game would then start on the default platform without a word.
+std::optional<QString> JoinedQtValue(const QStringList& arguments) {
+    for (const GivenOption& option : OptionsGiven(arguments)) {
+        if (option.joined && option.qt && option.qt->valueName && !option.qt->joined) {
+            const QString typed = ShownArgument(option.typed);
             return QStringLiteral("Qt reads '%1' with its value after a space: %1 %2")
-                .arg(typed, ForShell(Shown(argument.mid(equals + 1))));
+                .arg(typed, ForShell(ShownArgument(*option.joined)));
         }
     }
     return std::nullopt;
@@ -155,6 +172,24 @@ QStringList ArgumentsFromBytes(int argc, const char* const* argv) {
 
 std::span<const QtOption> QtOptions() { return kQtOptions; }
 
+std::optional<QString> QtOptionValue(const QStringList& arguments, std::string_view name) {
+    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    std::optional<QString> value;
+    for (const GivenOption& option : OptionsGiven(arguments)) {
+        if (option.name != wanted || !option.qt || !option.qt->valueName) continue;
+        // Qt leaves a value joined by "=" unread unless it reads the option so.
+        if (option.joined && option.qt->joined)
+            value = option.joined;
+        else if (option.next)
+            value = option.next;
+    }
+    return value;
+}
+
+QString ShownArgument(const QString& argument) {
+    return QString::fromStdString(ShownFileName(BytesOfArgument(argument)));
+}
+
 CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
     // A program started with no argv[0] at all has no options either.
     if (arguments.isEmpty()) return {};
@@ -197,8 +232,9 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            return UsageError(program, QStringLiteral("unknown option '%1'")
-                                           .arg(Shown(AsTyped(arguments, unknown.first()))));
+            return UsageError(program,
+                              QStringLiteral("unknown option '%1'")
+                                  .arg(ShownArgument(AsTyped(arguments, unknown.first()))));
         }
         // Qt's wording, as a clause of our one line: "missing value after '-platform'".
         QString message = parser.errorText();
@@ -237,7 +273,7 @@ CommandLineOutcome ParseCommandLine(const QStringList& arguments) {
     }
     if (!parser.positionalArguments().isEmpty()) {
         return UsageError(program, QStringLiteral("unexpected argument '%1'")
-                                       .arg(Shown(parser.positionalArguments().first())));
+                                       .arg(ShownArgument(parser.positionalArguments().first())));
     }
     // A second file would replace the first unread, unchecked: one file a game.
     if (parser.values(levels).size() > 1)

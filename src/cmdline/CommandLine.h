@@ -38,6 +38,18 @@ struct QtOption {
 };
 std::span<const QtOption> QtOptions();
 
+// The value of Qt's option `name` ("platform", "display") in the arguments,
+// argv[0] first, read as ParseCommandLine reads them: the value given last,
+// each option that takes a value taking the argument after it, whatever that
+// holds ("-qwindowtitle -display" gives the title "-display"). Nothing where
+// the option is not given, or given only joined by "=" where Qt leaves that
+// unread.
+std::optional<QString> QtOptionValue(const QStringList& arguments, std::string_view name);
+
+// An argument quoted in a message, shown as the level file's name is: a line
+// break or a byte that is not UTF-8 in it must not break the message's line.
+QString ShownArgument(const QString& argument);
+
 // Reads the arguments, argv[0] first, and the level file that --levels names.
 // Qt's own options pass untouched, so QApplication still sees them; anything
 // else is a usage error, and so is a Qt option's value joined by "=" where

@@ -35,6 +35,9 @@ Form1::Form1(Window& window, Clock& clock, Random& random, GameOptions options)
     // The field frame reaches x 599 and Command1 y 408, whatever the decorations take.
     window_.setMinimumClientSize(600, 409);
     window_.setCaption("Worm");
+    // In the editor keys are the game's, Return above all: only a click
+    // exports a map.
+    if (options_.edit) Command1.setTakesKeys(false);
     // Food under the body, walls over both (an editor wall covers what it is
     // put on), and the head above everything, so a crash shows where it hit.
     window_.attach(

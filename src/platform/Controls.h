@@ -41,8 +41,16 @@ public:
         : Control(box, visible, surface), caption_(std::move(caption)) {}
     const std::string& caption() const { return caption_; }
 
+    // Whether keys may reach the button, as they reach a button with the
+    // focus (Space clicks it). Without them only the mouse clicks it.
+    bool takesKeys() const { return takesKeys_; }
+    void setTakesKeys(bool takes) {
+        if (std::exchange(takesKeys_, takes) != takes) changed(ControlProperty::TakesKeys);
+    }
+
 private:
     std::string caption_;
+    bool takesKeys_ = true;
 };
 
 // A multi-line text box. The player may edit the real box: its text is then

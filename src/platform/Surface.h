@@ -12,7 +12,7 @@ class TextBox;
 class Timer;
 
 // What of a control changed.
-enum class ControlProperty { Visible, Text, Interval, Idle };
+enum class ControlProperty { Visible, Text, Interval, Idle, TakesKeys };
 
 // The window as retained content sees it: told which areas to draw again, and
 // which control changed and how, each as it happens, so it shows just that.

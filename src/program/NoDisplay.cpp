@@ -3,11 +3,16 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
 #endif
+
+#include "cmdline/CommandLine.h"
+#include "qt/MessageFilter.h"
 
 namespace worm {
 
@@ -19,21 +24,18 @@ struct Held {
     int line;
     QString message;
 };
-// Messages held while the platform starts; none once it runs.
-std::vector<Held>* held = nullptr;
-QtMessageHandler passOn = nullptr;
+// Messages held while the platform starts, by the filter that holds them;
+// Qt's threads give messages too. Once they are let go, the rest pass at once.
+std::mutex heldMutex;
+std::vector<Held> held;
+bool letGo = false;
+std::optional<MessageFilter> holding;
 QStringList startArguments;
 
-// The value of a Qt option, "-name value" or "--name value", as Qt reads it.
-QString OptionValue(const QStringList& arguments, const QString& name) {
-    for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
-        if (arguments[i] == "-" + name || arguments[i] == "--" + name) return arguments[i + 1];
-    return {};
-}
-
 QString Named(const char* variable, const QString& value) {
-    return value.isEmpty() ? QStringLiteral("%1 is not set").arg(QLatin1String(variable))
-                           : QStringLiteral("%1=%2").arg(QLatin1String(variable), value);
+    return value.isEmpty()
+               ? QStringLiteral("%1 is not set").arg(QLatin1String(variable))
+               : QStringLiteral("%1=%2").arg(QLatin1String(variable), ShownArgument(value));
 }
 
 // The libraries below Qt (libwayland's "XDG_RUNTIME_DIR is invalid or not
@@ -85,11 +87,12 @@ HeldStandardError heldError;
     std::_Exit(1);
 }
 
-void Filter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (held == nullptr) return passOn(type, context, message);
+bool Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const std::lock_guard lock(heldMutex);
+    if (letGo) return false;
     if (type == QtFatalMsg) {
         // A platform asked for by name that does not exist is no display problem.
-        for (const Held& m : *held)
+        for (const Held& m : held)
             if (m.message.startsWith(QLatin1String("Could not find the Qt platform plugin")))
                 Report(m.message);
         Report(QStringLiteral("cannot connect to a display (%1)")
@@ -97,8 +100,8 @@ void Filter(QtMsgType type, const QMessageLogContext& context, const QString& me
                        return qEnvironmentVariable(name);
                    })));
     }
-    held->push_back(
-        {type, context.file, context.function, context.category, context.line, message});
+    held.push_back({type, context.file, context.function, context.category, context.line, message});
+    return true;
 }
 
 }  // namespace
@@ -108,7 +111,8 @@ QString DisplaysTried(const QStringList& arguments,
     // The platforms in Qt's order: the one named on the command line, else
     // QT_QPA_PLATFORM's list, else Wayland where a session offers it, then X11.
     QStringList platforms;
-    if (const QString named = OptionValue(arguments, QStringLiteral("platform")); !named.isEmpty())
+    if (const QString named = QtOptionValue(arguments, "platform").value_or(QString());
+        !named.isEmpty())
         platforms << named;
     else if (const QString listed = variable("QT_QPA_PLATFORM"); !listed.isEmpty())
         platforms = listed.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -121,9 +125,10 @@ QString DisplaysTried(const QStringList& arguments,
     for (const QString& platform : platforms) {
         const QString base = platform.section(QLatin1Char(':'), 0, 0);
         if (base == QLatin1String("xcb")) {
-            const QString display = OptionValue(arguments, QStringLiteral("display"));
-            tried << (display.isEmpty() ? Named("DISPLAY", variable("DISPLAY"))
-                                        : QStringLiteral("-display %1").arg(display));
+            const QString display = QtOptionValue(arguments, "display").value_or(QString());
+            tried << (display.isEmpty()
+                          ? Named("DISPLAY", variable("DISPLAY"))
+                          : QStringLiteral("-display %1").arg(ShownArgument(display)));
         } else if (base.startsWith(QLatin1String("wayland"))) {
             QString wayland = Named("WAYLAND_DISPLAY", variable("WAYLAND_DISPLAY"));
             // A socket named by its bare name lies in the runtime folder.
@@ -133,32 +138,34 @@ QString DisplaysTried(const QStringList& arguments,
                 wayland += QStringLiteral(", ") + Named("XDG_RUNTIME_DIR", runtime);
             tried << wayland;
         } else {
-            tried << QStringLiteral("platform %1").arg(base);
+            tried << QStringLiteral("platform %1").arg(ShownArgument(base));
         }
     }
     return tried.join(QStringLiteral("; "));
 }
 
 void BeginStartup(int argc, char** argv) {
-    startArguments.clear();
-    for (int i = 0; i < argc; ++i) startArguments << QString::fromLocal8Bit(argv[i]);
-    static std::vector<Held> messages;
-    messages.clear();
-    held = &messages;
-    passOn = qInstallMessageHandler(Filter);
+    startArguments = ArgumentsFromBytes(argc, argv);
+    held.clear();
+    letGo = false;
+    holding.emplace(Hold);
     heldError.hold();
 }
 
 void EndStartup() {
     heldError.release(true);
-    std::vector<Held>& messages = *held;
-    held = nullptr;
+    std::vector<Held> messages;
+    {
+        const std::lock_guard lock(heldMutex);
+        letGo = true;
+        messages.swap(held);
+    }
     for (const Held& m : messages) {
         const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
                                          m.category.constData());
-        passOn(m.type, context, m.message);
+        holding->passOn(m.type, context, m.message);
     }
-    messages.clear();
+    holding.reset();
 }
 
 }  // namespace worm

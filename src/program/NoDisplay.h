@@ -12,7 +12,9 @@ namespace worm {
 // not set", one item for each platform Qt tries, in its order. A Wayland
 // socket by a bare name needs the runtime folder, so Wayland's item names that
 // folder too where it is missing ("WAYLAND_DISPLAY=w, XDG_RUNTIME_DIR is not
-// set").
+// set"). Qt's options are read as the command line reads them (QtOptionValue),
+// and what the arguments and the variables hold is quoted as the program
+// quotes an argument, so the line stays one line.
 QString DisplaysTried(const QStringList& arguments,
                       const std::function<QString(const char*)>& variable);
 

@@ -47,8 +47,6 @@ int main(int argc, char* argv[]) {
     worm::SystemClock clock;
     worm::MixingRandom random(std::random_device{}());
     worm::QtWindow window;
-    // Only a click writes a map while the editor stays open: keys are the game's.
-    if (options.edit) worm::KeepKeysOffButton(window.widget().command1);
     worm::Form1 form(window, clock, random, std::move(options));
     form.Form_Load();
     // Closed while the first level loaded: nothing left to run.

@@ -40,8 +40,6 @@ std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, const TextBox& mode
     return box;
 }
 
-void KeepKeysOffButton(QPushButton& button) { button.setFocusPolicy(Qt::NoFocus); }
-
 void MirrorButton(QPushButton& button, const PushButton& model) {
     const QRect g = Snapped(model.box());
     const QString caption = QString::fromStdString(model.caption());
@@ -50,10 +48,14 @@ void MirrorButton(QPushButton& button, const PushButton& model) {
         button.setText(caption);
         button.setFont(FittingFont(button, caption));
     }
-    // Qt keeps an inactive window's focus on a button it hides, and the
-    // first Space of the game would click it: the focus goes to the form.
+    // A push button's own policy, Qt's default, where keys may reach it.
+    button.setFocusPolicy(model.takesKeys() ? Qt::StrongFocus : Qt::NoFocus);
+    // Qt keeps an inactive window's focus on a button it hides, or that gives
+    // up the focus, and the first Space of the game would click it: the focus
+    // goes to the form.
     QWidget* form = button.window();
-    if (!model.visible() && form->focusWidget() == &button) form->setFocus();
+    if ((!model.visible() || !model.takesKeys()) && form->focusWidget() == &button)
+        form->setFocus();
     button.setVisible(model.visible());
 }
 

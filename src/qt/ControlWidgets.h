@@ -17,11 +17,9 @@ QFont FittingFont(const QPushButton& button, const QString& caption);
 // player types stays in it, and the game reads it from there.
 std::unique_ptr<QPlainTextEdit> MakeTextBox(QWidget& parent, const TextBox& model);
 
-// A button that never takes the focus, so no key clicks it (a focused push
-// button takes Space as a click); the mouse still does.
-void KeepKeysOffButton(QPushButton& button);
-
-// The game's button shown as its widget is.
+// The game's button shown as its widget is. One that takes no keys never
+// takes the focus, so no key clicks it (a focused push button takes Space as
+// a click); the mouse still does.
 void MirrorButton(QPushButton& button, const PushButton& model);
 
 }  // namespace worm

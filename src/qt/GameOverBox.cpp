@@ -99,7 +99,8 @@ QPoint PlaceBeside(const QRect& window, const QRect& crash, QSize box, const QRe
 GameOverBox::GameOverBox(QWidget& form, const QString& prompt, const QRect& crash)
     : QMessageBox(QMessageBox::NoIcon, QStringLiteral("Worm"), prompt, QMessageBox::Ok, &form),
       form_(form),
-      crash_(crash) {
+      crash_(crash),
+      sight_(*this, {}) {
     // Wide enough that a window manager shows the title "Worm" whole, however
     // short the prompt.
     constexpr int MinimumWidth = 240;
@@ -111,7 +112,13 @@ GameOverBox::GameOverBox(QWidget& form, const QString& prompt, const QRect& cras
     // the window behind it. The form ignores input while the box runs.
     setWindowModality(Qt::NonModal);
     setWindowFlags(Qt::Dialog | OneSizeTitleBar);
+    // A maximise is undone as the game window's is: a full one by the normal
+    // state, one on a single axis (fluxbox's) declined where the manager sets it.
     new NormalState(*this);
+    sight_.onManagerChange([this](ManagerProperty which) {
+        if (which == ManagerProperty::State && windowHandle() != nullptr)
+            DeclineOneAxisMaximise(*windowHandle());
+    });
 }
 
 void GameOverBox::run() {
@@ -130,6 +137,7 @@ void GameOverBox::run() {
 void GameOverBox::showEvent(QShowEvent* event) {
     QMessageBox::showEvent(event);  // settles the box's size
     HoldSize(*this, size());
+    sight_.watch();
     const QScreen* screen = form_.screen();
     if (screen == nullptr) return;
     // Before it maps, the box's decorations are not known: the form's stand in.

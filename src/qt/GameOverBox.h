@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include "qt/Sight.h"
+
 namespace worm {
 
 // Where the game-over box goes: outside the game's window where the screen has
@@ -33,6 +35,8 @@ protected:
 private:
     QWidget& form_;
     QRect crash_;
+    // The manager's state of the box, for a maximise on one axis.
+    Sight sight_;
 };
 
 }  // namespace worm

@@ -7,35 +7,20 @@
 #include <QtGlobal>
 #include <utility>
 
+#include "qt/MessageFilter.h"
 #include "qt/WindowSystem.h"
 
 namespace worm {
 
 namespace {
 
-QtMessageHandler outerHandler = nullptr;
-
 // A platform with nobody to pass size limits to (offscreen, minimal) says so
 // on every change of them. The limits still hold for the widget, and the
 // player cannot act on the notice: that line alone goes while they change.
-void SkipSizeHintNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg &&
-        message == QLatin1String("This plugin does not support propagateSizeHints()"))
-        return;
-    if (outerHandler != nullptr) outerHandler(type, context, message);
+bool SizeHintNotice(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+    return type == QtWarningMsg &&
+           message == QLatin1String("This plugin does not support propagateSizeHints()");
 }
-
-class QuietSizeHints {
-public:
-    QuietSizeHints()
-        : outer_(std::exchange(outerHandler, qInstallMessageHandler(SkipSizeHintNotice))) {}
-    ~QuietSizeHints() { qInstallMessageHandler(std::exchange(outerHandler, outer_)); }
-    QuietSizeHints(const QuietSizeHints&) = delete;
-    QuietSizeHints& operator=(const QuietSizeHints&) = delete;
-
-private:
-    QtMessageHandler outer_;
-};
 
 }  // namespace
 
@@ -47,7 +32,7 @@ void HoldSize(QWidget& window, QSize size) {
         if (window.size() != size) window.resize(size);
         return;
     }
-    const QuietSizeHints quiet;
+    const MessageFilter quiet(SizeHintNotice);
     if (OnWayland()) {
         window.setMinimumSize(size);
         window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

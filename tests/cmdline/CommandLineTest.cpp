@@ -126,6 +126,44 @@ TEST(CommandLine, QtOptionsAndNoOptionsStartTheGame) {
     }
 }
 
+// The value each Qt option is given, as the command line reads the arguments
+// that it lets pass (what the program names when no display answers): the
+// last one given, and an option's value is never taken for an option.
+TEST(CommandLine, QtOptionValueIsTheLastGivenAndNeverAnotherOptionsValue) {
+    struct Case {
+        QStringList arguments;
+        const char* name;
+        std::optional<QString> value;
+    };
+    const Case cases[] = {
+        {{"worm"}, "display", std::nullopt},
+        {{"worm", "-platform", "xcb"}, "display", std::nullopt},
+        {{"worm", "-display", ":7"}, "display", ":7"},
+        {{"worm", "--display", ":7"}, "display", ":7"},
+        {{"worm", "-display", ":5", "-display", ":7"}, "display", ":7"},
+        {{"worm", "-platform", "wayland", "--platform", "xcb"}, "platform", "xcb"},
+        // A value that looks like an option: a title.
+        {{"worm", "-qwindowtitle", "-display", "-display", ":7"}, "display", ":7"},
+        {{"worm", "-qwindowtitle", "-display", "-nograb"}, "display", std::nullopt},
+        // A switch takes no value; the argument after it is the next option.
+        {{"worm", "-reverse", "-platform", "offscreen"}, "platform", "offscreen"},
+        {{"worm", "-reverse", "-nograb"}, "reverse", std::nullopt},
+        // No value at all, one joined where Qt leaves it unread, and where it reads it.
+        {{"worm", "-display"}, "display", std::nullopt},
+        {{"worm", "-display", ":5", "-display"}, "display", ":5"},
+        {{"worm", "-platform=xcb"}, "platform", std::nullopt},
+        {{"worm", "-style", "fusion", "--style=windows"}, "style", "windows"},
+        // Past "--" nothing is an option.
+        {{"worm", "--", "-platform", "xcb"}, "platform", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> value = QtOptionValue(c.arguments, c.name);
+        EXPECT_EQ(value ? std::optional(Std(*value)) : std::nullopt,
+                  c.value ? std::optional(Std(*c.value)) : std::nullopt)
+            << c.name << " in " << Std(Joined(c.arguments));
+    }
+}
+
 // The level file's own checks are LevelFileTest's; here, that the command
 // line reads the file it names and stops on a bad one.
 TEST(CommandLine, LevelsAndEditReachTheGameAndABadFileStopsWithTwo) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Without a display, or with one that cannot be reached, the program says so in one line
 # naming what it tried, from the command line where that names a display, and ends
-# with exit code 1, instead of aborting.
+# with exit code 1, instead of aborting; with one that answers, what Qt said as it started
+# is printed after all.
 set -euo pipefail
 GAME=$(realpath "${1:?usage: $0 /path/to/worm}")
 # shellcheck source=tests/support/xsession.sh
@@ -43,6 +44,9 @@ cases=(
     "|no display variable|worm-arcade: cannot connect to a display (DISPLAY is not set)"
     "DISPLAY=:$dead|dead DISPLAY|worm-arcade: cannot connect to a display (DISPLAY=:$dead)"
     "DISPLAY=$live|dead -display :$dead|worm-arcade: cannot connect to a display (-display :$dead)"
+    "DISPLAY=$live|the title -display, then dead -display :$dead|worm-arcade: cannot connect to a display (-display :$dead)"
+    "DISPLAY=$live|live -display, then dead -display :$dead|worm-arcade: cannot connect to a display (-display :$dead)"
+    "DISPLAY=$live|dead -display :$dead with a byte that is not UTF-8|worm-arcade: cannot connect to a display (-display :$dead\\xff)"
     "WAYLAND_DISPLAY=nosuch|dead WAYLAND_DISPLAY|worm-arcade: cannot connect to a display (WAYLAND_DISPLAY=nosuch; DISPLAY is not set)"
     "WAYLAND_DISPLAY=nosuch QT_QPA_PLATFORM=wayland|dead WAYLAND_DISPLAY, Wayland asked for|worm-arcade: cannot connect to a display (WAYLAND_DISPLAY=nosuch)"
     "WAYLAND_DISPLAY=wayland-0 XDG_RUNTIME_DIR= QT_QPA_PLATFORM=wayland|no runtime folder, Wayland asked for|worm-arcade: cannot connect to a display (WAYLAND_DISPLAY=wayland-0, XDG_RUNTIME_DIR is not set)"
@@ -52,7 +56,12 @@ for case in "${cases[@]}"; do
     IFS='|' read -r vars what want <<<"$case"
     args=()
     case "$what" in
-    *"-display :$dead") args=(-display ":$dead") ;;
+    "dead -display :$dead") args=(-display ":$dead") ;;
+    # Qt reads the value after -qwindowtitle as the title, whatever it holds.
+    "the title -display"*) args=(-qwindowtitle -display -display ":$dead") ;;
+    # The last -display given is the one Qt tries.
+    "live -display"*) args=(-display "$live" -display ":$dead") ;;
+    *"not UTF-8") args=(-display ":$dead"$'\xff') ;;
     *"-platform nosuch") args=(-platform nosuch) ;;
     esac
     code=0
@@ -64,3 +73,14 @@ for case in "${cases[@]}"; do
     [ "$out" = "$want" ] || fail "$what: printed \"$out\", expected \"$want\""
     echo "$what: $out"
 done
+
+# A display that answers: what Qt says while it starts, held until then for the one line
+# of a failure (here what it reads of its platform plugins), is printed once it runs.
+(cd "$WORK" && exec env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
+    DISPLAY="$live" XDG_RUNTIME_DIR="$WORK" QT_DEBUG_PLUGINS=1 "$GAME" >/dev/null 2>"$WORK/err") &
+game=$!
+wait_until 30 "what Qt read of its platform plugins as it started, on standard error" \
+    grep -q -F 'plugins/platforms' "$WORK/err"
+kill -TERM "$game"
+ended_with "$game" 0 || fail "the game on a display that answers $ENDED after SIGTERM"
+echo "a display that answers: what Qt said as it started is printed"

@@ -7,7 +7,8 @@
 # the buttons the frame draws, found on a screenshot against the manager's layout, each
 # do their job when clicked (maximise changes nothing, minimise pauses until a key after
 # the restore, close ends with 0);
-# the game-over box opens beside the game, so the crash stays in sight; the manager's
+# the game-over box opens beside the game, so the crash stays in sight, and keeps its size
+# and place through maximise requests (both axes, and each alone); the manager's
 # close (also while the game-over box is up), the window's destruction from outside and
 # the game-over box's Return each end the program with exit code 0.
 # shellcheck source=tests/e2e/lib.sh
@@ -250,6 +251,25 @@ game_over() {
 
 log "the manager's close of the game window behind the game-over box ends the program with 0"
 game_over
+wmctrl -i -c "$WIN"
+expect_exit_code 0
+
+log "the game-over box keeps its size and place through maximise requests, both axes and each alone"
+game_over
+box=$BOX
+expect_crash_in_sight "$box"
+box_at=$(outer_geometry "$box")
+for axes in maximized_vert,maximized_horz maximized_vert maximized_horz; do
+    wmctrl -i -r "$box" -b add,"$axes"
+    WIN=$box settle "a maximise request ($axes) on the game-over box"
+    [ "$(outer_geometry "$box")" = "$box_at" ] ||
+        fail "after a maximise request ($axes) the game-over box is at $(outer_geometry "$box")" \
+            "(x y width height), not at $box_at"
+    state=$(xprop -id "$box" _NET_WM_STATE)
+    if grep -q MAXIMIZED <<<"$state"; then
+        fail "after a maximise request ($axes) the game-over box is still maximised: $state"
+    fi
+done
 wmctrl -i -c "$WIN"
 expect_exit_code 0
 

@@ -106,6 +106,18 @@ TEST(EditMode, ReturnDuringTheFirstFlyInStartsTheGameOnceItHasLanded) {
     EXPECT_EQ(CheckInvariants(g.form), "");
 }
 
+// In the editor keys are the game's and only a click exports, so the button
+// takes no keys from the first frame on, the whole first load included.
+// Without the option it is the rules' own button, which a key may click.
+TEST(EditMode, OnlyWithTheOptionDoesTheExportButtonTakeNoKeys) {
+    for (const bool edit : {false, true}) {
+        Game g(1, false, {.levels = {}, .edit = edit, .exports = nullptr});
+        EXPECT_EQ(g.form.Command1.takesKeys(), !edit) << "edit " << edit << ", before the load";
+        g.form.Form_Load();
+        EXPECT_EQ(g.form.Command1.takesKeys(), !edit) << "edit " << edit << ", after the load";
+    }
+}
+
 // Without --edit, Return is any other key: start-up closes the editor as ever.
 TEST(EditMode, WithoutTheOptionReturnChangesNothing) {
     Game g(1, false);

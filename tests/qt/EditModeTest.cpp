@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "qt/ControlWidgets.h"
 #include "rules/LevelMaps.h"
 #include "support/RealWindow.h"
 
@@ -18,9 +17,7 @@ namespace {
 class QtEditMode : public ::testing::Test, protected RealWindow {
 protected:
     // `printed` is made after the window: only its address is taken here.
-    QtEditMode() : RealWindow(1, {.levels = {}, .edit = true, .exports = &printed}) {
-        KeepKeysOffButton(widget().command1);
-    }
+    QtEditMode() : RealWindow(1, {.levels = {}, .edit = true, .exports = &printed}) {}
 
     std::ostringstream printed;
 };

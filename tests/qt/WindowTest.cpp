@@ -19,6 +19,7 @@
 #include "keys/KeyCodes.h"
 #include "qt/ControlWidgets.h"
 #include "qt/GameOverBox.h"
+#include "qt/MessageFilter.h"
 #include "rules/LevelMaps.h"
 #include "support/ApplicationState.h"
 #include "support/RealWindow.h"
@@ -373,17 +374,19 @@ TEST_F(QtGame, OutlinesTakeThePalettesTextColour) {
 // limits and says so on each change of them: opening and fitting the window
 // prints nothing all the same.
 TEST(QtWindowMessages, OpeningTheWindowPrintsNothing) {
-    static QStringList printed;
-    printed.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& message) { printed << message; });
+    QStringList printed;
+    // Below the window's own filters, as the program's are: it hears what they let pass.
+    const MessageFilter everything(
+        [&printed](QtMsgType, const QMessageLogContext&, const QString& message) {
+            printed << message;
+            return true;
+        });
     {
         RealWindow game;
         game.form.Form_Load();
         QCoreApplication::processEvents();
         ASSERT_EQ(game.window.widget().maximumSize(), game.window.widget().size());
     }
-    qInstallMessageHandler(previous);
     EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), "");
 }
 
