@@ -17,7 +17,6 @@
 #include "program/DescriptorLimit.h"
 #include "program/Exports.h"
 #include "program/TerminationSignals.h"
-#include "qt/ControlWidgets.h"
 #include "qt/QtWindow.h"
 #include "qt/WindowSystem.h"
 
