@@ -1,6 +1,9 @@
 #include "qt/FrameExtents.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include "qt/WindowSystem.h"
@@ -9,13 +12,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <thread>
 #include <vector>
 #endif
 
@@ -71,6 +72,33 @@ xcb_connection_t* Connection() {
 xcb_window_t Root(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
+
+// Ends `loop` when a property `atom` of window `w` changes: Qt's X connection
+// reports it among its events, which the loop handles meanwhile.
+class PropertyChange final : public QAbstractNativeEventFilter {
+public:
+    PropertyChange(xcb_window_t w, xcb_atom_t atom, QEventLoop& loop)
+        : w_(w), atom_(atom), loop_(loop) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~PropertyChange() override { qApp->removeNativeEventFilter(this); }
+    PropertyChange(const PropertyChange&) = delete;
+    PropertyChange& operator=(const PropertyChange&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (notify->window == w_ && notify->atom == atom_) loop_.quit();
+        return false;
+    }
+
+private:
+    xcb_window_t w_;
+    xcb_atom_t atom_;
+    QEventLoop& loop_;
+};
 
 }  // namespace
 #endif
@@ -210,6 +238,17 @@ std::optional<QMargins> RequestFrameExtents([[maybe_unused]] QWindow& window) {
     const xcb_window_t root = Root(c);
     const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     if (!ManagerAnswersRequests(c, root, request)) return std::nullopt;
+    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    const auto read = [&]() -> std::optional<QMargins> {
+        const auto e = Property(c, wid, extents, XCB_ATOM_CARDINAL, 4);
+        if (e.size() != 4) return std::nullopt;
+        // left, right, top, bottom
+        return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                        static_cast<int>(e[3]));
+    };
+    // Watched before it is asked for, so that no answer slips by.
+    QEventLoop loop;
+    const PropertyChange answer(wid, extents, loop);
 
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -222,18 +261,17 @@ std::optional<QMargins> RequestFrameExtents([[maybe_unused]] QWindow& window) {
     xcb_flush(c);
 
     // The manager sets _NET_FRAME_EXTENTS on the window in answer, in a few
-    // milliseconds; one that never does costs a quarter of a second once.
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    do {
-        const auto e = Property(c, wid, extents, XCB_ATOM_CARDINAL, 4);
-        if (e.size() == 4)  // left, right, top, bottom
-            return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                            static_cast<int>(e[3]));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < deadline);
-#endif
+    // milliseconds; one that lists the request and never answers it
+    // (fluxbox) costs a quarter of a second once. The wait sleeps until the
+    // property's change comes, and takes no input: no window of the game is
+    // mapped yet.
+    if (const auto answered = read()) return answered;
+    QTimer::singleShot(250, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return read();
+#else
     return std::nullopt;
+#endif
 }
 
 }  // namespace worm

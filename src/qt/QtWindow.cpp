@@ -89,6 +89,8 @@ void QtWindow::show() {
     widget_->winId();
     if (const auto extents = RequestFrameExtents(*widget_->windowHandle()))
         fitting_.setFrame(*extents);
+    // A signal may have come while the manager was asked: no window then.
+    if (closed_) return;
     WatchForDestruction(*widget_, [this] { widget_->close(); });
     FillMargins(*widget_->windowHandle(), widget_->palette().color(QPalette::Window));
     sight_.watch();
