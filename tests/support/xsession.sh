@@ -162,59 +162,49 @@ x_wm_rules() {
 # x_socket_name DIR: a Wayland socket name no other session uses, from DIR's unique name.
 x_socket_name() { echo "wayland-worm-$(basename "$1")"; }
 
-x_weston() {
-    local dir=$1
+# x_compositor DIR NAME COMMAND...: a Wayland compositor nested in the X server, its log
+# NAME.log in DIR, which becomes XDG_RUNTIME_DIR, and its socket a name of its own there
+# ({socket} in COMMAND stands for it); exports WAYLAND_DISPLAY once the socket is there.
+x_compositor() {
+    local dir=$1 name=$2 socket arg command=()
+    shift 2
     export XDG_RUNTIME_DIR=$dir
     chmod 700 "$dir"
-    local socket
     socket=$(x_socket_name "$dir")
-    x_spawn X_WESTON_PID "$dir" "$dir/weston.log" weston --backend=x11-backend.so --use-pixman \
-        --socket="$socket" --width=1024 --height=768 --idle-time=0
+    for arg in "$@"; do command+=("${arg//\{socket\}/$socket}"); done
+    x_spawn X_WESTON_PID "$dir" "$dir/$name.log" "${command[@]}"
     if ! wait_for 30 test -S "$dir/$socket"; then
-        echo "weston did not start (log: $dir/weston.log)" >&2
+        echo "$name did not start (log: $dir/$name.log)" >&2
         return 1
     fi
     export WAYLAND_DISPLAY=$socket
 }
 
+x_weston() {
+    x_compositor "$1" weston weston --backend=x11-backend.so --use-pixman '--socket={socket}' \
+        --width=1024 --height=768 --idle-time=0
+}
+
+# Without --no-x11 it would look for Xwayland; its session bus is its own.
 x_mutter() {
-    local dir=$1
-    export XDG_RUNTIME_DIR=$dir
-    chmod 700 "$dir"
-    # Without --no-x11 it would look for Xwayland; its session bus is its own.
-    local socket
-    socket=$(x_socket_name "$dir")
-    x_spawn X_WESTON_PID "$dir" "$dir/mutter.log" dbus-run-session -- mutter --nested --wayland \
-        --no-x11 --wayland-display="$socket"
-    if ! wait_for 30 test -S "$dir/$socket"; then
-        echo "mutter did not start (log: $dir/mutter.log)" >&2
-        return 1
-    fi
-    export WAYLAND_DISPLAY=$socket
+    x_compositor "$1" mutter dbus-run-session -- mutter --nested --wayland --no-x11 \
+        '--wayland-display={socket}'
 }
 
 # KDE's compositor, nested the same way. The packaged binary carries a file capability
 # that a container refuses, and a plain copy drops it; without kwin-style-breeze it
 # picks server-side decorations that it cannot draw.
 x_kwin() {
-    local dir=$1
-    export XDG_RUNTIME_DIR=$dir
-    chmod 700 "$dir"
+    local dir=$1 started=0
     cp /usr/bin/kwin_wayland "$dir/kwin_wayland"
-    local socket
-    socket=$(x_socket_name "$dir")
     # KWin may outlive its session bus and X server: its own id too, to end it by.
     # shellcheck disable=SC2016  # expanded by the inner shell
-    KWIN_COMPOSE=Q LIBGL_ALWAYS_SOFTWARE=1 x_spawn X_WESTON_PID "$dir" "$dir/kwin.log" \
+    KWIN_COMPOSE=Q LIBGL_ALWAYS_SOFTWARE=1 x_compositor "$dir" kwin \
         dbus-run-session -- sh -c 'echo $$ >"$0/kwin.pid"
         exec "$0/kwin_wayland" --x11-display "$DISPLAY" --socket "$1" --no-lockscreen \
-            --width 1024 --height 768' "$dir" "$socket"
+            --width 1024 --height 768' "$dir" '{socket}' || started=$?
     wait_for 30 test -s "$dir/kwin.pid" && X_KWIN_PID=$(cat "$dir/kwin.pid")
-    if ! wait_for 30 test -S "$dir/$socket"; then
-        echo "kwin_wayland did not start (log: $dir/kwin.log)" >&2
-        return 1
-    fi
-    export WAYLAND_DISPLAY=$socket
+    return "$started"
 }
 
 # x_finish RC: ends the session and exits with RC, leaving WORK with the screenshots and
