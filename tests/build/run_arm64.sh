@@ -27,7 +27,8 @@ readelf -h "$game" | grep -Eq 'Machine:[[:space:]]+AArch64' || fail "$game is no
 # the button's inner rounded line (a translucent antialiased pen) at a device
 # pixel ratio of 2. Without any game code, a bare QPushButton grabbed with
 # QT_SCALE_FACTOR=2, or a rounded rectangle drawn with a translucent pen on an
-# image of ratio 2, stays in that paint too (over a minute), where an opaque
+# image of ratio 2, stays in that paint too (still there after 16 and 23
+# minutes), where an opaque
 # pen or a ratio of 1 ends at once; whether an arm64 board does the same is
 # not known. Nor the
 # death tests (*DeathTest): their child re-runs the test program, and under
