@@ -26,12 +26,11 @@ readelf -h "$game" | grep -Eq 'Machine:[[:space:]]+AArch64' || fail "$game is no
 # every wait ends); the paint does not return from Qt's Fusion style drawing
 # the button's inner rounded line (a translucent antialiased pen) at a device
 # pixel ratio of 2. Without any game code, a bare QPushButton grabbed with
-# QT_SCALE_FACTOR=2, or a rounded rectangle drawn with a translucent pen on an
-# image of ratio 2, stays in that paint too (still there after 16 and 23
-# minutes), where an opaque
-# pen or a ratio of 1 ends at once; whether an arm64 board does the same is
-# not known. Nor the
-# death tests (*DeathTest): their child re-runs the test program, and under
+# QT_SCALE_FACTOR=2 (23 minutes), or a plain rectangle drawn antialiased with
+# a translucent 1-pixel pen on an image of ratio 2 (16 minutes), was still
+# painting when stopped; an opaque pen, a cosmetic one or a ratio of 1 ends at
+# once. Whether an arm64 board does the same is not known. Nor the death
+# tests (*DeathTest): their child re-runs the test program, and under
 # qemu-aarch64 that child never ends.
 cross_ctest "$build" -j "$(nproc)" -L '^(unit|qt)$' -E '^scale[.]|DeathTest$'
 
