@@ -21,9 +21,16 @@ cross_build arm64 "$build"
 game=$build/worm-arcade
 # The host's compiler never stands in for the cross one.
 readelf -h "$game" | grep -Eq 'Machine:[[:space:]]+AArch64' || fail "$game is not an arm64 program"
-# Not the window at twice the scale (scale.*): under qemu-aarch64 it hangs in
-# its set-up, loading the first level, where it takes a second natively. Nor the
-# death tests (*DeathTest): their child re-runs the test program, and under
+# Not the window at twice the scale (scale.*): under qemu-aarch64 its first
+# paint never ends. The game's frame wait is not the cause (on the fake clock
+# every wait ends); the paint does not return from Qt's Fusion style drawing
+# the button's inner rounded line (a translucent antialiased pen) at a device
+# pixel ratio of 2. Without any game code, a bare QPushButton grabbed with
+# QT_SCALE_FACTOR=2 (23 minutes), or a plain rectangle drawn antialiased with
+# a translucent 1-pixel pen on an image of ratio 2 (16 minutes), was still
+# painting when stopped; an opaque pen, a cosmetic one or a ratio of 1 ends at
+# once. Whether an arm64 board does the same is not known. Nor the death
+# tests (*DeathTest): their child re-runs the test program, and under
 # qemu-aarch64 that child never ends.
 cross_ctest "$build" -j "$(nproc)" -L '^(unit|qt)$' -E '^scale[.]|DeathTest$'
 
