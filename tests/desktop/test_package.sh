@@ -70,8 +70,18 @@ version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 deb=$work/out/${package}_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb")"
 
-grep -q -x 'Testsuite: autopkgtest' "$work/out/${package}_${version}.dsc" ||
+dsc=$work/out/${package}_${version}.dsc
+grep -q -x 'Testsuite: autopkgtest' "$dsc" ||
   fail "the source package does not name its tests (Testsuite: autopkgtest)"
+# Not Debian's own software: an upstream tarball, the tree without debian/,
+# which the package script made, and the packaging beside it.
+grep -q -x 'Format: 3.0 (quilt)' "$dsc" || fail "the source package is $(sed -n 's/^Format: //p' "$dsc")"
+orig=${package}_${version%-*}.orig.tar.xz
+[ -f "$work/out/$orig" ] || fail "the package script made no $orig"
+grep -q " $orig\$" "$dsc" || fail "the source package does not name its upstream tarball $orig"
+inside=$(tar -tJf "$work/out/$orig")
+! grep -q '^[^/]*/debian/' <<<"$inside" || fail "the upstream tarball $orig holds debian/"
+grep -q -x '[^/]*/CMakeLists.txt' <<<"$inside" || fail "the upstream tarball $orig holds no CMakeLists.txt"
 
 log "lintian"
 # Every tag a sponsor would read counts, down to the pedantic and
@@ -87,7 +97,7 @@ lintian -EviIL +pedantic --fail-on error,warning,info,pedantic,experimental \
 
 log "reuse lint"
 # The source package as it ships: every file with its copyright and licence.
-dpkg-source -x "$work/out/${package}_${version}.dsc" "$work/source" >"$work/source.log" 2>&1 || {
+dpkg-source -x "$dsc" "$work/source" >"$work/source.log" 2>&1 || {
   cat "$work/source.log" >&2
   fail "dpkg-source could not unpack the source package (above)"
 }
