@@ -85,7 +85,11 @@ grep -q -x '[^/]*/CMakeLists.txt' <<<"$inside" || fail "the upstream tarball $or
 
 log "lintian"
 # Every tag a sponsor would read counts, down to the pedantic and
-# experimental ones; no override hides one.
+# experimental ones. The overrides, each with its reason beside it, hide only
+# long lines in data files (debian/source/lintian-overrides) and what follows
+# from having no home on the web and no ITP bug yet: no homepage, no release
+# for the watch file to verify, no upstream metadata (the same file), no bug
+# closed by the first upload (debian/worm-arcade.lintian-overrides).
 # Its tags go to standard output; standard error has its notes (on running
 # as root, say).
 lintian -EviIL +pedantic --fail-on error,warning,info,pedantic,experimental \
