@@ -29,4 +29,7 @@ endif()
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${worm_build_multiarch}/cmake)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 # The C library and loader of the cross compiler's own (libc6-arm64-cross).
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# A cache entry, so that -DCMAKE_CROSSCOMPILING_EMULATOR= builds as a machine
+# without qemu does: the tests built, no program of the target's run.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu
+  CACHE STRING "What runs the arm64 programs here")

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a clean copy of the tree, so build folders and
-# other local files never reach it, after installing the build dependencies
-# that are missing (as root or with sudo).
+# Builds the Debian package from the tree as it is now, after installing the
+# build dependencies that are missing (as root or with sudo). The source is
+# 3.0 (quilt): the upstream tarball, <source>_<upstream>.orig.tar.xz, is the
+# tree without debian/, made here with git archive (build folders and other
+# ignored files never reach it); the package builds in that tarball unpacked,
+# with debian/ beside it, so what it builds is what the source package holds.
 #   package.sh [OUTDIR [dpkg-buildpackage options...]]
 # OUTDIR defaults to build/package, the options to -us -uc -b (binary only).
+# OUTDIR receives the upstream tarball and everything dpkg-buildpackage makes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/build/package}
@@ -13,17 +17,44 @@ options=("$@")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/worm-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-src=$work/worm
-mkdir "$src"
+changelog=$root/debian/changelog
+source=$(dpkg-parsechangelog -l "$changelog" -S Source)
+version=$(dpkg-parsechangelog -l "$changelog" -S Version)
+upstream=${version#*:}
+upstream=${upstream%-*}
+# The changelog's date stamps the tarball's files, so the same tree gives the
+# same tarball.
+stamp=$(dpkg-parsechangelog -l "$changelog" -S Timestamp)
+orig=$work/${source}_$upstream.orig.tar.xz
+src=$work/$source-$upstream
 
-# Tracked and new files as they are now; .gitignore keeps build/ out. Without
-# git (a tarball of the tree), everything but the build folders.
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git -C "$root" ls-files -z --cached --others --exclude-standard |
+  # Tracked and new files as they are now, in an index of this script's own
+  # (the checkout's index and branch stay as they are), without debian/; a
+  # commit of that tree, dated by the changelog, is what git archive packs.
+  export GIT_INDEX_FILE=$work/git/index
+  mkdir "$work/git"
+  git -C "$root" add -A -- .
+  git -C "$root" rm -r -q --cached --ignore-unmatch -- debian
+  tree=$(git -C "$root" write-tree)
+  commit=$(GIT_AUTHOR_NAME=package.sh GIT_AUTHOR_EMAIL=none GIT_AUTHOR_DATE="@$stamp +0000" \
+    GIT_COMMITTER_NAME=package.sh GIT_COMMITTER_EMAIL=none GIT_COMMITTER_DATE="@$stamp +0000" \
+    git -C "$root" commit-tree --no-gpg-sign -m "$source $upstream" "$tree")
+  git -C "$root" archive --format=tar --prefix="$source-$upstream/" "$commit" | xz -T1 >"$orig"
+  unset GIT_INDEX_FILE
+  rm -rf "$work/git"
+  tar -C "$work" -xf "$orig"
+  # debian/ as it is now, tracked and new files.
+  git -C "$root" ls-files -z --cached --others --exclude-standard -- debian |
     (cd "$root" && while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done) |
     tar -C "$root" --null -T - -cf - | tar -C "$src" -xf -
 else
-  tar -C "$root" --exclude=./build --exclude='./build-*' --exclude=./.git -cf - . | tar -C "$src" -xf -
+  # Without git (a tarball of the tree): everything but the build folders.
+  tar -C "$root" --exclude=./build --exclude='./build-*' --exclude=./.git --exclude=./debian \
+    --sort=name --mtime="@$stamp" --owner=0 --group=0 --numeric-owner \
+    --transform="s,^\\.,$source-$upstream," -cf - . | xz -T1 >"$orig"
+  tar -C "$work" -xf "$orig"
+  cp -a "$root/debian" "$src/"
 fi
 
 if ! (cd "$src" && dpkg-checkbuilddeps) >/dev/null 2>&1; then

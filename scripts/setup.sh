@@ -5,7 +5,9 @@
 #                    platform only in a Wayland session
 #   setup.sh [test]  that and everything the tests and benchmarks use (scripts/test.sh)
 #   setup.sh arm64   the arm64 build's own: the cross compiler, qemu-user and
-#                    the arm64 Qt and GoogleTest beside the host's (ctest --preset arm64)
+#                    the arm64 Qt and GoogleTest beside the host's (ctest --preset arm64);
+#                    and what the package's cross build adds, crossbuild-essential-arm64
+#                    and the arm64 pkgconf (dpkg-buildpackage -a arm64 -Pcross)
 set -euo pipefail
 task=${1:-test}
 
@@ -21,7 +23,8 @@ test=(
   libfuzzer-14-dev dpkg-dev debhelper lintian appstream man-db devscripts autopkgtest
   piuparts debootstrap reuse licensecheck qemu-user g++-aarch64-linux-gnu
 )
-arm64=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64)
+arm64=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64
+  crossbuild-essential-arm64 pkgconf:arm64)
 
 # What the packages recommend is not what building and playing need: the run
 # task leaves it out (190 packages instead of 294 on a minimal system).

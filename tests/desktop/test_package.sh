@@ -7,13 +7,15 @@
 # against it, and apt-get remove leaves none of them behind. (piuparts, in a
 # clean chroot, is test_piuparts.sh's, outside the test command.)
 # It installs and removes the package for real, so it runs only as root or
-# with passwordless sudo, and it never touches a worm package installed before
-# (nor a bsdgames: one that it installs itself it removes again).
+# with passwordless sudo, and it never touches a worm-arcade package installed
+# before (nor a bsdgames: one that it installs itself it removes again).
 #   test_package.sh
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 id=org.example.worm
+# The package is named after its command, worm-arcade: bsdgames has the worm.
+package=worm-arcade
 
 # shellcheck source=tests/support/check.sh
 source "$here/../support/check.sh"
@@ -24,8 +26,8 @@ root_or_sudo || {
   exit 0
 }
 status() { dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || echo not-installed; }
-[ "$(status worm)" = not-installed ] ||
-  fail "worm is installed here; the test installs worm and removes it again, so remove it first"
+[ "$(status "$package")" = not-installed ] ||
+  fail "$package is installed here; the test installs it and removes it again, so remove it first"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/worm-package-test.XXXXXX")
 # apt reads the package as its own unprivileged user.
@@ -35,7 +37,7 @@ beside=()
 cleanup() {
   local rc=$?
   if [ -n "$installed" ]; then
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq worm >/dev/null || true
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package" >/dev/null || true
   fi
   if [ "${#beside[@]}" -gt 0 ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${beside[@]}" >/dev/null ||
@@ -65,19 +67,33 @@ log "built in $((SECONDS - started)) s: $(cd "$work/out" && echo *)"
 [ "$(tree_state)" = "$tree_before" ] || fail "the package build left files in the tree: $(tree_state)"
 
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
-deb=$work/out/worm_${version}_$(dpkg --print-architecture).deb
+deb=$work/out/${package}_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb")"
 
-grep -q -x 'Testsuite: autopkgtest' "$work/out"/worm_*.dsc ||
+dsc=$work/out/${package}_${version}.dsc
+grep -q -x 'Testsuite: autopkgtest' "$dsc" ||
   fail "the source package does not name its tests (Testsuite: autopkgtest)"
+# Not Debian's own software: an upstream tarball, the tree without debian/,
+# which the package script made, and the packaging beside it.
+grep -q -x 'Format: 3.0 (quilt)' "$dsc" || fail "the source package is $(sed -n 's/^Format: //p' "$dsc")"
+orig=${package}_${version%-*}.orig.tar.xz
+[ -f "$work/out/$orig" ] || fail "the package script made no $orig"
+grep -q " $orig\$" "$dsc" || fail "the source package does not name its upstream tarball $orig"
+inside=$(tar -tJf "$work/out/$orig")
+! grep -q '^[^/]*/debian/' <<<"$inside" || fail "the upstream tarball $orig holds debian/"
+grep -q -x '[^/]*/CMakeLists.txt' <<<"$inside" || fail "the upstream tarball $orig holds no CMakeLists.txt"
 
 log "lintian"
 # Every tag a sponsor would read counts, down to the pedantic and
-# experimental ones; no override hides one.
+# experimental ones. The overrides, each with its reason beside it, hide only
+# long lines in data files (debian/source/lintian-overrides) and what follows
+# from having no home on the web and no ITP bug yet: no homepage, no release
+# for the watch file to verify, no upstream metadata (the same file), no bug
+# closed by the first upload (debian/worm-arcade.lintian-overrides).
 # Its tags go to standard output; standard error has its notes (on running
 # as root, say).
 lintian -EviIL +pedantic --fail-on error,warning,info,pedantic,experimental \
-  "$work/out"/worm_*.changes >"$work/lintian.log" 2>"$work/lintian.err" || {
+  "$work/out/${package}_${version}_$(dpkg --print-architecture).changes" >"$work/lintian.log" 2>"$work/lintian.err" || {
   cat "$work/lintian.log" "$work/lintian.err" >&2
   fail "lintian failed (above)"
 }
@@ -85,7 +101,7 @@ lintian -EviIL +pedantic --fail-on error,warning,info,pedantic,experimental \
 
 log "reuse lint"
 # The source package as it ships: every file with its copyright and licence.
-dpkg-source -x "$work/out"/worm_*.dsc "$work/source" >"$work/source.log" 2>&1 || {
+dpkg-source -x "$dsc" "$work/source" >"$work/source.log" 2>&1 || {
   cat "$work/source.log" >&2
   fail "dpkg-source could not unpack the source package (above)"
 }
@@ -103,21 +119,21 @@ if [ "$(status bsdgames)" = not-installed ]; then
 fi
 # --no-remove: should the package ever conflict with something installed, stop
 # instead of removing it.
-(cd "$work/out" && apt_get install --no-remove ./worm_*.deb bsdgames >/dev/null) || fail "apt-get install failed"
+(cd "$work/out" && apt_get install --no-remove "./$(basename "$deb")" bsdgames >/dev/null) || fail "apt-get install failed"
 installed=yes
-[ "$(status worm)" = installed ] || fail "worm is $(status worm) after apt-get install"
-[ "$(status bsdgames)" = installed ] || fail "bsdgames is $(status bsdgames) beside worm"
+[ "$(status "$package")" = installed ] || fail "$package is $(status "$package") after apt-get install"
+[ "$(status bsdgames)" = installed ] || fail "bsdgames is $(status bsdgames) beside $package"
 [ "$(dpkg-query -S /usr/games/worm)" = "bsdgames: /usr/games/worm" ] ||
   fail "/usr/games/worm is not bsdgames' any more: $(dpkg-query -S /usr/games/worm)"
-mapfile -t owned < <(dpkg -L worm)
+mapfile -t owned < <(dpkg -L "$package")
 
 for file in /usr/games/worm-arcade "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
   /usr/share/icons/hicolor/scalable/apps/org.example.worm.svg /usr/share/icons/hicolor/48x48/apps/org.example.worm.png \
-  /usr/share/man/man6/worm-arcade.6.gz /usr/share/doc/worm/copyright; do
+  /usr/share/man/man6/worm-arcade.6.gz "/usr/share/doc/$package/copyright"; do
   printf '%s\n' "${owned[@]}" | grep -q -x -F "$file" || fail "the package does not hold $file"
 done
 
-installed_version=$(dpkg-query -W -f='${Version}' worm)
+installed_version=$(dpkg-query -W -f='${Version}' "$package")
 [ "$installed_version" = "$version" ] || fail "installed $installed_version, built $version"
 
 # The checks of the installed package live in debian/tests, where
@@ -149,9 +165,9 @@ grep -q '^ *worm-arcade - steer a growing worm' <<<"$page" || fail "man 6 worm-a
 grep -q -- '--version' <<<"$page" || fail "man 6 worm-arcade does not list --version"
 
 log "removing with apt"
-apt_get remove worm >/dev/null || fail "apt-get remove failed"
+apt_get remove "$package" >/dev/null || fail "apt-get remove failed"
 installed=
-[ "$(status worm)" = not-installed ] || fail "worm is $(status worm) after apt-get remove"
+[ "$(status "$package")" = not-installed ] || fail "$package is $(status "$package") after apt-get remove"
 for path in "${owned[@]}"; do
   if [ -d "$path" ] && [ ! -L "$path" ]; then
     # A folder stays while another package owns it or holds files in it.
@@ -162,5 +178,5 @@ for path in "${owned[@]}"; do
     fail "apt-get remove left $path"
   fi
 done
-[ "$(status bsdgames)" = installed ] || fail "removing worm took bsdgames with it"
+[ "$(status bsdgames)" = installed ] || fail "removing $package took bsdgames with it"
 log "the package built, installed beside bsdgames, played and left nothing behind (${#owned[@]} paths checked)"

@@ -39,7 +39,7 @@ DEB_BUILD_OPTIONS=nocheck bash "$root/scripts/package.sh" "$work/out" -us -uc -b
   fail "the package did not build (log above)"
 }
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
-deb=$work/out/worm_${version}_$(dpkg --print-architecture).deb
+deb=$work/out/worm-arcade_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb")"
 log "built in $((SECONDS - started)) s"
 
