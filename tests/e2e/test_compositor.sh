@@ -45,7 +45,9 @@ expect_still() {
 hidden_a_while() { wait_until 15 "the game to pause out of sight (no beat due)" timers_quiet "$GAME_PID"; }
 moved() { field moving-b && ! compare -metric AE "$WORK/moving-a.png" "$WORK/moving-b.png" null: >/dev/null 2>&1; }
 expect_moving() {
-    field moving-a || fail "the window left the screen ($1)"
+    # Right after a click on the compositor's own button the window may be between two
+    # states (KWin maximising it, the game taking its size back): drawn again, it counts.
+    wait_until 15 "the window to be drawn ($1)" field moving-a
     wait_until 15 "$1" moved
 }
 
