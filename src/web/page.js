@@ -45,14 +45,19 @@ mergeInto(LibraryManager.library, {
       });
     },
     // A caption in the largest font up to the page's own that fits the
-    // button, as the desktop's button fits its caption.
-    fitCaption: function(button) {
+    // button with a little air, as the desktop's button fits its caption.
+    // Measured by the width the button is given: the form may not show yet.
+    fitCaption: function(button, width) {
+      var style = getComputedStyle(button);
+      var room = width - parseFloat(style.borderLeftWidth) - parseFloat(style.borderRightWidth) -
+                 parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 4;
+      var ctx = document.createElement('canvas').getContext('2d');
       var size = 12;
-      button.style.fontSize = size + 'px';
-      while (size > 5 && button.scrollWidth > button.clientWidth) {
-        size -= 0.5;
-        button.style.fontSize = size + 'px';
+      for (;; size -= 0.5) {
+        ctx.font = size + 'px ' + style.fontFamily;
+        if (size <= 5 || ctx.measureText(button.textContent).width <= room) break;
       }
+      button.style.fontSize = size + 'px';
     },
   },
 
@@ -287,7 +292,7 @@ mergeInto(LibraryManager.library, {
     var text = UTF8ToString(caption);
     if (b.textContent !== text || visible) {
       b.textContent = text;
-      if (visible) WormPage.fitCaption(b);
+      if (visible) WormPage.fitCaption(b, w);
     }
   },
 
@@ -311,6 +316,13 @@ mergeInto(LibraryManager.library, {
     WormPage.el('box-text').textContent = UTF8ToString(text);
     WormPage.boxOpen = true;
     box.showModal();
+    // Below the field where the page has room, as the desktop's box goes
+    // beside the window: the crash stays in sight.
+    var form = WormPage.el('form').getBoundingClientRect();
+    var left = form.left + (form.width - box.offsetWidth) / 2;
+    var top = Math.min(form.bottom + 8, window.innerHeight - box.offsetHeight - 8);
+    box.style.left = Math.max(0, left) + 'px';
+    box.style.top = Math.max(0, top) + 'px';
     WormPage.el('box-ok').focus();
   },
   worm_page_box_close__deps: ['$WormPage'],
