@@ -71,7 +71,10 @@ mergeInto(LibraryManager.library, {
       var target = e.target;
       var typing = target && (target.tagName === 'TEXTAREA' || target.tagName === 'INPUT');
       var onButton = target && target.id === 'command1';
-      if (!typing && !(onButton && (e.key === ' ' || e.key === 'Enter')) && WormPage.scrolls(e.key))
+      // Space clicks the button that has the focus, as on the desktop; Return
+      // does not, as a button outside a dialog ignores it there.
+      if ((!typing && !(onButton && e.key === ' ') && WormPage.scrolls(e.key)) ||
+          (onButton && e.key === 'Enter'))
         e.preventDefault();
       WormPage.push({type: 1, key: e.key, code: e.code, keyCode: e.keyCode || 0,
                      shift: WormPage.shift(e), repeat: e.repeat ? 1 : 0});
