@@ -66,8 +66,17 @@ mergeInto(LibraryManager.library, {
     var el = WormPage.el;
     var canvas = el('field');
     document.addEventListener('keydown', function(e) {
-      // The box alone answers while it is up.
-      if (WormPage.boxOpen) return;
+      // The box alone answers while it is up, and it has the keyboard
+      // wherever the page's focus went meanwhile: Return, Space and Esc take
+      // its one button, as the desktop's box's.
+      if (WormPage.boxOpen) {
+        if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') {
+          e.preventDefault();
+          // A key held since before the box opened is not its answer.
+          if (!e.repeat) el('box').close();
+        }
+        return;
+      }
       var target = e.target;
       var typing = target && (target.tagName === 'TEXTAREA' || target.tagName === 'INPUT');
       var onButton = target && target.id === 'command1';
