@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""Play in the browser: the worm sets off to the right; arrow keys, mouse
+presses (any button) and touches steer it; Space and Pause stop it and a key
+or a press starts it again; food is eaten, the worm grows and the title
+counts. The screen is read at the positions the game's rules give, and held
+against what the game holds. Saves a picture of the page in play (the second
+argument names the file).
+
+    test_play.py PATH/TO/worm.html [worm-page.png]
+"""
+
+from worm_page import (BODY, CELL, COLS, FIGURE_TOP, HEAD, ROWS, Game, fail, log, run,
+                       wait_for, wait_until)
+
+
+def starts_moving_right(game):
+    log("the worm sets off to the right, its body in a line behind the head")
+    first = game.state()
+    if first["level"] != 0 or first["bonus"] != 0 or first["editor"]:
+        fail(f"the page did not start a fresh game on the first level: {first}")
+    if game.title() != "Worm":
+        fail(f"the title at the start is {game.title()!r}, not 'Worm'")
+    for step in range(3):
+        state = game.wait_moves("right", f"left alone, move {step + 1}")
+        if state["head"]["row"] != 9:
+            fail(f"the head left its start row for row {state['head']['row']}")
+    state, shot = game.settled_shot("the worm heading right")
+    row, col = state["head"]["row"], state["head"]["col"]
+    # The ten segments of a fresh worm stand in a line behind the head.
+    for back, colour in [(0, HEAD), (1, BODY), (5, BODY), (9, BODY)]:
+        got = shot.cell(row, (col - back) % COLS)
+        if got != colour:
+            fail(f"{back} cells behind the head (row {row}, column {col}) is {got}, expected "
+                 f"{colour} ({game.keep(shot, 'line')})")
+
+
+def head_box(game):
+    """The head's box corner, from which the game measures a press."""
+    head = game.state()["head"]
+    return head["col"] * CELL, head["row"] * CELL + FIGURE_TOP + 0.5
+
+
+def steers(game):
+    # Each way in turn, four cells a leg: the worm, ten segments long, goes
+    # round a square of sixteen cells and never meets its tail. A press is
+    # placed three cells off the head on one axis and half a cell on the
+    # other, so a cell that the head moves meanwhile does not change the
+    # answer.
+    steps = [
+        ("the Down key", "down", lambda: game.key("ArrowDown")),
+        ("the Left key", "left", lambda: game.key("ArrowLeft")),
+        ("the Up key", "up", lambda: game.key("ArrowUp")),
+        ("the Right key", "right", lambda: game.key("ArrowRight")),
+        ("a left press below the head", "down", lambda: press_from_head(game, 10, 60, "left")),
+        ("a right press left of the head", "left", lambda: press_from_head(game, -60, 10, "right")),
+        ("a middle press above the head", "up", lambda: press_from_head(game, 10, -60, "middle")),
+        ("a touch right of the head", "right", lambda: press_from_head(game, 80, 10, "touch")),
+        ("a touch below the head", "down", lambda: press_from_head(game, 10, 60, "touch")),
+    ]
+    for what, direction, act in steps:
+        log(f"{what} turns the head {direction}")
+        act()
+        for cell in range(4):
+            game.wait_moves(direction, f"{what}, cell {cell + 1}")
+
+
+def press_from_head(game, dx, dy, how):
+    x, y = head_box(game)
+    x, y = x + dx, y + dy
+    if not (0 < x < game.rect[2] and 0 < y < game.rect[3]):
+        fail(f"the press at {x},{y} falls outside the canvas: the worm went elsewhere")
+    if how == "touch":
+        game.touch(x, y)
+    else:
+        game.press(x, y, how)
+
+
+def expect_moving(game, what):
+    """The game counts beats again, and the head moves and is drawn where it is."""
+    before = game.state()
+    wait_until(10, f"the head to move {what}",
+               lambda: (lambda now: now["beats"] > before["beats"] and now["head"] != before["head"])(
+                   game.state()))
+    state, shot = game.settled_shot(what)
+    game.expect_head_drawn(state, shot, what)
+
+
+def pauses(game):
+    # What stops the game, and what starts it again. The press lands below
+    # the field, on the bare canvas.
+    cases = [
+        ("Space", "Space", lambda: game.key("Space")),
+        ("Pause", "Pause", lambda: game.key("Pause")),
+        ("Space", "another key", lambda: game.key("KeyA")),
+        ("Pause", "a press", lambda: game.press(300, 395)),
+    ]
+    for stop, resume, act in cases:
+        log(f"{stop} stops the worm and {resume} starts it again")
+        game.key(stop)
+        wait_until(10, f"the game to count itself paused after {stop}", lambda: game.state()["paused"])
+        game.expect_still(f"after {stop}")
+        act()
+        wait_until(10, f"the game to count itself running after {resume}",
+                   lambda: not game.state()["paused"])
+        expect_moving(game, f"after {resume}")
+
+
+def eats(game, picture):
+    # Heading right, the head turns down (or up) until it reaches the food's
+    # row, then right along it; the field wraps, so it never has to turn back.
+    for bonus in (1, 2):
+        state, shot = game.settled_shot(f"food for bonus {bonus}")
+        food = shot.food()
+        if food is None:
+            fail(f"no food cell on the field ({game.keep(shot, 'no-food')})")
+        length = shot.segments()
+        log(f"the head at {state['head']} goes for the food at row {food[0]}, column {food[1]}")
+        turned = {"way": None}
+
+        def steer():
+            now = game.state()
+            if now["bonus"] >= bonus or now["over"]:
+                return True
+            want = "ArrowRight"
+            if now["head"]["row"] != food[0]:
+                want = "ArrowDown" if (food[0] - now["head"]["row"]) % ROWS <= ROWS // 2 else "ArrowUp"
+            if want != turned["way"]:
+                game.key(want)
+                turned["way"] = want
+            return False
+
+        wait_until(60, f"the head to reach the food at {food}", steer)
+        state = game.state()
+        if state["over"] or state["bonus"] != bonus:
+            fail(f"the worm did not eat its way to bonus {bonus}: {state}")
+        title = f"Worm. Bonus={bonus}"
+        wait_until(10, f"the title {title!r} (it is {game.title()!r})", lambda: game.title() == title)
+        # The worm grows by one segment, seen once the next food is down.
+        grown = {}
+
+        def longer():
+            _, now = game.settled_shot("the worm grown")
+            grown["shot"] = now
+            return now.segments() == length + 1 and now.food() is not None
+
+        if not wait_for(10, longer):
+            fail(f"the worm did not grow from {length} segments to {length + 1}: "
+                 f"{grown['shot'].segments()} ({game.keep(grown['shot'], 'grown')})")
+    if picture:
+        grown["shot"].image.save_png(picture)
+        log(f"a picture of the page in play: {picture}")
+
+
+def main(browser, page_path, picture=None):
+    game = Game(browser, page_path)
+    starts_moving_right(game)
+    steers(game)
+    pauses(game)
+    eats(game, picture)
+    game.expect_no_errors()
+
+
+if __name__ == "__main__":
+    run(main)
