@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """Game over in the browser: paused at its start, before its first beat, the
-worm is sent left, and on that first step the head runs into its own body. The game-over dialog opens with
-the game's text, the head drawn on the fatal cell; while it is open keys
-and presses do nothing to the game; its OK, clicked or taken with Return,
-closes it.
+worm is sent left, and on that first step the head runs into its own body.
+The game-over dialog opens with the game's text, the head drawn on the fatal
+cell; while it is open keys and presses do nothing to the game; its OK,
+clicked, or taken with Return or Space as the focused button of the
+desktop's box takes them, closes it.
 
     test_gameover.py PATH/TO/worm.html
 """
 
-from worm_page import HEAD, Game, fail, log, run, wait_until
+from worm_page import HEAD, Game, fail, log, run, wait_for, wait_until
 
 
 def crash(game):
@@ -43,9 +44,11 @@ def expect_box(game, fatal):
 
 def ignores_input(game, state):
     # Keys and presses reach nothing behind the dialog: no pause, no beat.
-    for what, act in (("Space", lambda: game.key("Space")),
+    # (Space and Return answer the dialog's focused OK, as on the desktop.)
+    for what, act in (("Pause", lambda: game.key("Pause")),
                       ("an arrow", lambda: game.key("ArrowRight")),
-                      ("a press on the field", lambda: game.press(100, 100))):
+                      ("a letter", lambda: game.key("KeyA")),
+                      ("a press on the field", lambda: game.press(300, 300))):
         act()
         game.beats_pass(2)
         now = game.state()
@@ -57,6 +60,7 @@ def main(browser, page_path):
     answers = [
         ("a click on OK", lambda game: game.click_element("box-ok")),
         ("Return", lambda game: game.key("Enter")),
+        ("Space", lambda game: game.key("Space")),
     ]
     for how, answer in answers:
         log(f"a game over, answered with {how}")
@@ -65,8 +69,9 @@ def main(browser, page_path):
         state = expect_box(game, fatal)
         ignores_input(game, state)
         answer(game)
-        wait_until(10, f"the dialog to close after {how}",
-                   lambda: not game.element("box")["open"] and not game.state()["over"])
+        if not wait_for(10, lambda: not game.element("box")["open"] and not game.state()["over"]):
+            fail(f"after {how} the dialog is {'open' if game.element('box')['open'] else 'closed'}, "
+                 f"the game {game.state()}; the page's errors: {game.page.errors()}")
         game.expect_no_errors()
         game.page.send("Page.close")
 

@@ -44,9 +44,9 @@ def crossing(shot, axis, outline, along, outward, ratio, outside):
 
 def clear_of_samples(shot):
     """Food is drawn anywhere; the samples want it elsewhere: not round the
-    worm's row, nor against the frame's right edge."""
+    worm's row, nor against the frame's left edge (column 0)."""
     food = shot.food()
-    return food is not None and not (8 <= food[0] <= 10) and food[1] != 29
+    return food is not None and not (8 <= food[0] <= 10) and food[1] != 0
 
 
 def check(browser, page_path, ratio):

@@ -88,15 +88,16 @@ class Shot:
         return digest.hexdigest()
 
     def face(self):
-        return self.at(5, 5)
+        return self.at(400, 5)
 
     def painted(self):
-        """The field frame's four corners are black and the face shows above
-        the field and below it, grey. A page not yet painted shows no frame;
-        one painted in part misses a corner or the face."""
-        corners = {self.at(0, FRAME_TOP), self.at(599, FRAME_TOP),
-                   self.at(0, FRAME_TOP + ROWS * CELL + 3), self.at(599, FRAME_TOP + ROWS * CELL + 3)}
-        faces = {self.at(5, 5), self.at(300, 395), self.at(599, 400)}
+        """The field frame's corners are black and the face shows above the
+        field and below it, grey. A page not yet painted shows no frame; one
+        painted in part misses a corner or the face. The top left corner is
+        left out: the game-over dialog may stand there."""
+        corners = {self.at(599, FRAME_TOP), self.at(0, FRAME_TOP + ROWS * CELL + 3),
+                   self.at(599, FRAME_TOP + ROWS * CELL + 3), self.at(0, 200)}
+        faces = {self.at(400, 5), self.at(300, 395), self.at(599, 400)}
         face = self.face()
         grey = face[1:3] == face[3:5] == face[5:7] and face != BLACK
         return corners == {BLACK} and len(faces) == 1 and grey
@@ -196,7 +197,11 @@ class Game:
         return self.page.evaluate(expression, timeout)
 
     def state(self):
-        return self.evaluate("wormState()")
+        """The game's state; its head's cell counted from 0, as the screen's
+        cells here (the hook gives the rules' numbers, which count from 1)."""
+        state = self.evaluate("wormState()")
+        state["head"] = {"row": state["head"]["row"] - 1, "col": state["head"]["col"] - 1}
+        return state
 
     def element(self, ident):
         """An element's box, text and whether it shows, in page CSS pixels."""
