@@ -70,8 +70,16 @@ def main(browser, page_path):
         ignores_input(game, state)
         answer(game)
         if not wait_for(10, lambda: not game.element("box")["open"] and not game.state()["over"]):
-            fail(f"after {how} the dialog is {'open' if game.element('box')['open'] else 'closed'}, "
-                 f"the game {game.state()}; the page's errors: {game.page.errors()}")
+            focus = game.evaluate("document.activeElement && "
+                                  "document.activeElement.tagName + '#' + document.activeElement.id")
+            fail(f"after {how} the dialog is {'open' if game.element('box')['open'] else 'closed'} "
+                 f"(the keyboard's focus on {focus}), the game {game.state()}; the page's errors: "
+                 f"{game.page.errors()}")
+        # The desktop program ends here; a page cannot close itself, and
+        # starts a fresh game: the worm sets off from its start again.
+        state = game.wait_moves("right", f"the game after {how}")
+        if state["head"]["row"] != 9 or state["bonus"] != 0 or game.title() != "Worm":
+            fail(f"after {how} no fresh game: {state}, title {game.title()!r}")
         game.expect_no_errors()
         game.page.send("Page.close")
 

@@ -164,7 +164,14 @@ HOSTILE = [
 
 def refuses_hostile_files(browser, page_path, folder):
     game = Game(browser, page_path)
+    # Off the start row first, so a game started afresh would show: its worm
+    # sets off on row 9 again.
     game.wait_moves("right", "before the files")
+    game.key("ArrowDown")
+    for cell in range(3):
+        game.wait_moves("down", f"leaving the start row, cell {cell + 1}")
+    game.key("ArrowRight")
+    row = game.wait_moves("right", "along a row of its own")["head"]["row"]
     for name, content, problem, how in HOSTILE:
         line = f"worm-arcade: {name}{problem}"
         log(f"{name} ({how}) is refused")
@@ -186,14 +193,13 @@ def refuses_hostile_files(browser, page_path, folder):
             fail(f"{name}: the page says {shown['text']!r}, not {line!r}")
         if not game.element("message")["shown"]:
             fail(f"{name}: the message is there but does not show")
-        # The game in play goes on where it was: same level and bonus, its
-        # beats counting on, the head moving on from where it was.
-        now = game.state()
-        if (now["level"], now["bonus"], now["over"]) != (before["level"], before["bonus"], False) or \
-                now["beats"] < before["beats"]:
-            fail(f"{name}: the refused file changed the game in play: {before} then {now}")
-        wait_until(10, f"a beat after {name}", lambda: game.state()["beats"] > now["beats"])
+        # The game in play goes on where it was: the same level, no bonus
+        # lost, its beats counting on, the head on along its row.
+        wait_until(10, f"a beat after {name}", lambda: game.state()["beats"] > before["beats"])
         state, shot = game.settled_shot(f"after {name}")
+        if state["level"] != before["level"] or state["bonus"] < before["bonus"] or state["over"] or \
+                state["head"]["row"] != row:
+            fail(f"{name}: the refused file changed the game in play: {before} then {state}")
         game.expect_head_drawn(state, shot, f"after {name}")
     game.expect_no_errors()
 
