@@ -9,7 +9,7 @@ argument names the file).
     test_play.py PATH/TO/worm.html [worm-page.png]
 """
 
-from worm_page import (BODY, CELL, COLS, FIGURE_TOP, HEAD, ROWS, Game, fail, log, run,
+from worm_page import (BODY, CELL, COLS, HEAD, ROWS, Game, fail, log, run,
                        wait_for, wait_until)
 
 
@@ -35,44 +35,51 @@ def starts_moving_right(game):
 
 
 def head_box(game):
-    """The head's box corner, from which the game measures a press."""
+    """The head shape's box corner, from which the game measures a press: its
+    cell's corner (the box reaches above the drawn square)."""
     head = game.state()["head"]
-    return head["col"] * CELL, head["row"] * CELL + FIGURE_TOP + 0.5
+    return head["col"] * CELL, head["row"] * CELL
 
 
 def steers(game):
     # Each way in turn, four cells a leg: the worm, ten segments long, goes
-    # round a square of sixteen cells and never meets its tail. A press is
-    # placed three cells off the head on one axis and half a cell on the
-    # other, so a cell that the head moves meanwhile does not change the
-    # answer.
-    steps = [
-        ("the Down key", "down", lambda: game.key("ArrowDown")),
-        ("the Left key", "left", lambda: game.key("ArrowLeft")),
-        ("the Up key", "up", lambda: game.key("ArrowUp")),
-        ("the Right key", "right", lambda: game.key("ArrowRight")),
-        ("a left press below the head", "down", lambda: press_from_head(game, 10, 60, "left")),
-        ("a right press left of the head", "left", lambda: press_from_head(game, -60, 10, "right")),
-        ("a middle press above the head", "up", lambda: press_from_head(game, 10, -60, "middle")),
-        ("a touch right of the head", "right", lambda: press_from_head(game, 80, 10, "touch")),
-        ("a touch below the head", "down", lambda: press_from_head(game, 10, 60, "touch")),
-    ]
-    for what, direction, act in steps:
+    # round a square of sixteen cells and never meets its tail.
+    for what, direction, key in [("the Down key", "down", "ArrowDown"),
+                                 ("the Left key", "left", "ArrowLeft"),
+                                 ("the Up key", "up", "ArrowUp"),
+                                 ("the Right key", "right", "ArrowRight")]:
         log(f"{what} turns the head {direction}")
-        act()
+        game.key(key)
         for cell in range(4):
             game.wait_moves(direction, f"{what}, cell {cell + 1}")
-
-
-def press_from_head(game, dx, dy, how):
-    x, y = head_box(game)
-    x, y = x + dx, y + dy
-    if not (0 < x < game.rect[2] and 0 < y < game.rect[3]):
-        fail(f"the press at {x},{y} falls outside the canvas: the worm went elsewhere")
-    if how == "touch":
-        game.touch(x, y)
-    else:
-        game.press(x, y, how)
+    # A press turns toward the pointer, sideways where it is farther
+    # sideways than up or down from the head's box corner, and sideways on
+    # a tie. Each press comes with the game paused, the head still, and a
+    # few pixels from the tie, so a press that lands where it was not aimed
+    # turns another way or not at all.
+    presses = [
+        # what, x and y from the head's box corner, how, the way it turns
+        ("a left press up and right", 20, -23, "left", "up"),
+        ("a right press down and left", -23, 20, "right", "left"),
+        ("a middle press down and left", -20, 23, "middle", "down"),
+        ("a touch down and left", -23, 20, "touch", "left"),
+        ("a touch up and right", 20, -23, "touch", "up"),
+        ("a left press as far right as up", 21, -21, "left", "right"),
+    ]
+    for what, dx, dy, how, direction in presses:
+        log(f"{what} turns the head {direction}")
+        game.key("Space")
+        wait_until(10, "the game to pause", lambda: game.state()["paused"])
+        x, y = head_box(game)
+        x, y = x + dx, y + dy
+        if not (0 < x < game.rect[2] and 0 < y < game.rect[3]):
+            fail(f"the press at {x},{y} falls outside the canvas: the worm went elsewhere")
+        if how == "touch":
+            game.touch(x, y)
+        else:
+            game.press(x, y, how)
+        for cell in range(4):
+            game.wait_moves(direction, f"{what}, cell {cell + 1}")
 
 
 def expect_moving(game, what):
