@@ -51,7 +51,7 @@ def clear_of_samples(shot):
 
 def check(browser, page_path, ratio):
     for attempt in range(5):
-        game = Game(browser, page_path, query="edit", ratio=ratio)
+        game = Game(browser, page_path, query="edit", ratio=ratio, strict=False)
         state = game.state()
         if not state["editor"] or state["head"] != {"row": 9, "col": 10}:
             fail(f"?edit did not hold the worm at its start with the editor open: {state}")

@@ -90,17 +90,23 @@ class Shot:
     def face(self):
         return self.at(400, 5)
 
-    def painted(self):
+    def painted(self, strict=True):
         """The field frame's corners are black and the face shows above the
         field and below it, grey. A page not yet painted shows no frame; one
         painted in part misses a corner or the face. The top left corner is
-        left out: the game-over dialog may stand there."""
+        left out: the game-over dialog may stand there. Not strict, a corner
+        need only be darker than the face, as a frame blurred or drawn off
+        the device grid is: the checks of crispness then say what they see."""
         corners = {self.at(599, FRAME_TOP), self.at(0, FRAME_TOP + ROWS * CELL + 3),
                    self.at(599, FRAME_TOP + ROWS * CELL + 3), self.at(0, 200)}
         faces = {self.at(400, 5), self.at(300, 395), self.at(599, 400)}
         face = self.face()
         grey = face[1:3] == face[3:5] == face[5:7] and face != BLACK
-        return corners == {BLACK} and len(faces) == 1 and grey
+        if strict:
+            dark = corners == {BLACK}
+        else:
+            dark = all(max(int(c[i:i + 2], 16) for i in (1, 3, 5)) < 0xC0 for c in corners)
+        return dark and len(faces) == 1 and grey
 
     def head_cell(self):
         """The head's cell from the head colour's box, or None when none is drawn."""
@@ -146,8 +152,9 @@ class Game:
     """The page opened in a tab of its own."""
 
     def __init__(self, browser, page_path, query="", ratio=1, width=800, height=600,
-                 pause_at_start=False):
+                 pause_at_start=False, strict=True):
         self.browser = browser
+        self.strict = strict
         self.url = pathlib.Path(page_path).resolve().as_uri() + (f"?{query}" if query else "")
         self.page = browser.open("about:blank")
         self.page.set_ratio(ratio, width, height)
@@ -253,7 +260,7 @@ class Game:
 
         def painted():
             found["shot"] = self.shot()
-            return found["shot"].painted()
+            return found["shot"].painted(self.strict)
 
         if not wait_for(15, painted):
             path = self.keep(found["shot"], "unpainted")
