@@ -264,7 +264,8 @@ class Game:
 
         if not wait_for(15, painted):
             path = self.keep(found["shot"], "unpainted")
-            fail(f"{what}: the page was never painted, face and frame ({path})")
+            fail(f"{what}: the page never showed the field's frame and the face where the game "
+                 f"puts them ({path})")
         return found["shot"]
 
     def keep(self, shot, name):
