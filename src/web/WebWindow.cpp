@@ -32,8 +32,8 @@ struct WebWindow::Event {
     double numbers[5] = {};
 };
 
-WebWindow::WebWindow(int levelFileLimit) : levelFileLimit_(levelFileLimit), beat_(Now) {
-    worm_page_open(levelFileLimit_);
+WebWindow::WebWindow(int levelFileLimit) : beat_(Now) {
+    worm_page_open(levelFileLimit);
     hidden_ = worm_page_hidden() != 0;
     seen_ = !hidden_;
 }

@@ -79,7 +79,6 @@ private:
     void tick();
     void sizeChanged();
 
-    const int levelFileLimit_;
     FileOpened fileOpened_;
     Scene scene_;
     FormEvents* handlers_ = nullptr;

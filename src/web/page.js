@@ -66,12 +66,24 @@ mergeInto(LibraryManager.library, {
     var el = WormPage.el;
     var canvas = el('field');
     document.addEventListener('keydown', function(e) {
-      // The box alone answers while it is up.
-      if (WormPage.boxOpen) return;
+      // The box alone answers while it is up, and it has the keyboard
+      // wherever the page's focus went meanwhile: Return, Space and Esc take
+      // its one button, as the desktop's box's.
+      if (WormPage.boxOpen) {
+        if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') {
+          e.preventDefault();
+          // A key held since before the box opened is not its answer.
+          if (!e.repeat) el('box').close();
+        }
+        return;
+      }
       var target = e.target;
       var typing = target && (target.tagName === 'TEXTAREA' || target.tagName === 'INPUT');
       var onButton = target && target.id === 'command1';
-      if (!typing && !(onButton && (e.key === ' ' || e.key === 'Enter')) && WormPage.scrolls(e.key))
+      // Space clicks the button that has the focus, as on the desktop; Return
+      // does not, as a button outside a dialog ignores it there.
+      if ((!typing && !(onButton && e.key === ' ') && WormPage.scrolls(e.key)) ||
+          (onButton && e.key === 'Enter'))
         e.preventDefault();
       WormPage.push({type: 1, key: e.key, code: e.code, keyCode: e.keyCode || 0,
                      shift: WormPage.shift(e), repeat: e.repeat ? 1 : 0});
