@@ -27,6 +27,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import textwrap
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -43,6 +44,9 @@ g.fillStyle = '#efefef'; g.fillRect(0, 0, 608, 450);
 window.painted = 1;
 </script></body></html>
 """
+
+# Seconds a fresh browser is left to settle before its CPU time is measured.
+WARM_UP = 10
 
 # Before any script of the page: the first animation frame after the page
 # has painted, on the page's own clock.
@@ -107,6 +111,9 @@ def cpu_figures(page_url, bare_url, seconds):
                    lambda: page.evaluate("typeof wormState === 'function' && wormState().painted > 0"))
         # The first level's fly-in over: the worm has taken a beat.
         wait_until(60, "the game's first beat", lambda: page.evaluate("wormState().beats") > 0)
+        # A browser just started keeps busy for a while with its own setting
+        # up: the measure starts once that has had its time.
+        time.sleep(WARM_UP)
         before = page.evaluate("wormState().beats")
         playing = cpu_over(browser, seconds)
         beats = page.evaluate("wormState().beats") - before
@@ -119,6 +126,7 @@ def cpu_figures(page_url, bare_url, seconds):
     with Chromium() as browser:
         page = browser.open(bare_url)
         wait_until(60, "the bare page", lambda: page.evaluate("window.painted") == 1)
+        time.sleep(WARM_UP)
         bare = cpu_over(browser, seconds)
     return playing, paused, bare, beats, state
 
@@ -195,17 +203,20 @@ def main():
     def ms(figures):
         return f"{figures[0]:.1f} ms ({figures[1]:.1f} to {figures[2]:.1f})"
 
+    intro = textwrap.fill(
+        f"Written by `bench/web_page.py` on {when}, commit {commit}, on {machine()}; {version}, "
+        f"headless (`--headless=new`), software rendering; the page `worm.html` is "
+        f"{size / 1024:.0f} KiB (one file, its WebAssembly inlined). The floor is a bare page "
+        f"whose canvas paints one rectangle, in the same browser. Times run from the "
+        f"navigation's start to the first animation frame after the page has painted (the "
+        f"game: `wormState().painted`), on the page's own clock; {rounds} rounds, the two "
+        f"pages taking turns, each in a fresh tab, after one round not counted. CPU is user + "
+        f"system time of all the browser's processes (from /proc) over {seconds:.0f} s, as a "
+        f"share of one core, each page in a browser of its own, {WARM_UP} s after its start.",
+        width=78)
     section = f"""## The browser page
 
-Written by `bench/web_page.py` on {when}, commit {commit}, on {machine()};
-{version}, headless (`--headless=new`), software rendering; the page
-`worm.html` is {size / 1024:.0f} KiB (one file, its WebAssembly inlined). The
-floor is a bare page whose canvas paints one rectangle, in the same browser.
-Times run from the navigation's start to the first animation frame after the
-page has painted (the game: `wormState().painted`), on the page's own clock;
-{rounds} rounds, the two pages taking turns, each in a fresh tab, after one
-round not counted. CPU is user + system time of all the browser's processes
-(from /proc) over {seconds:.0f} s, as a share of one core.
+{intro}
 
 | Measure | Worm page | Bare canvas page (floor) | Ratio |
 |---|---|---|---|
