@@ -68,18 +68,37 @@ def steers(game):
     ]
     for what, dx, dy, how, direction in presses:
         log(f"{what} turns the head {direction}")
-        game.key("Space")
-        wait_until(10, "the game to pause", lambda: game.state()["paused"])
-        x, y = head_box(game)
-        x, y = x + dx, y + dy
-        if not (0 < x < game.rect[2] and 0 < y < game.rect[3]):
-            fail(f"the press at {x},{y} falls outside the canvas: the worm went elsewhere")
+        x, y = pause_with_room(game, dx, dy)
         if how == "touch":
             game.touch(x, y)
         else:
             game.press(x, y, how)
         for cell in range(4):
             game.wait_moves(direction, f"{what}, cell {cell + 1}")
+
+
+def pause_with_room(game, dx, dy):
+    """Pauses the game with the head where a press dx, dy from its box corner
+    lands on the canvas (near an edge it is let go on round the field);
+    returns the press's point."""
+    def point():
+        x, y = head_box(game)
+        return x + dx, y + dy
+
+    def inside():
+        x, y = point()
+        return 0 < x < game.rect[2] and 0 < y < game.rect[3]
+
+    for attempt in range(5):
+        wait_until(20, f"the head to leave room for a press {dx},{dy} from it", inside)
+        game.key("Space")
+        wait_until(10, "the game to pause", lambda: game.state()["paused"])
+        if inside():
+            return point()
+        # A beat came between: off again, round the field.
+        game.key("Space")
+        wait_until(10, "the game to run again", lambda: not game.state()["paused"])
+    fail(f"the head never held still with room for a press {dx},{dy} from it")
 
 
 def expect_moving(game, what):
