@@ -31,7 +31,7 @@ arm64=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64
   crossbuild-essential-arm64 pkgconf:arm64)
 # Emscripten brings its Node, its JS parser (node-acorn), Clang, LLVM and
 # binaryen; the page's tests drive Chromium through /usr/bin/python3.
-web=(cmake ninja-build emscripten googletest chromium python3-websocket)
+web=(cmake ninja-build emscripten googletest chromium)
 
 # What the packages recommend is not what building and playing need: the run
 # task leaves it out (190 packages instead of 294 on a minimal system), and so
