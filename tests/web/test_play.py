@@ -165,13 +165,13 @@ def eats(game, picture):
         grown = {}
 
         def longer():
-            _, now = game.settled_shot("the worm grown")
+            grown["state"], now = game.settled_shot("the worm grown")
             grown["shot"] = now
             return now.segments() == length + 1 and now.food() is not None
 
         if not wait_for(10, longer):
             fail(f"the worm did not grow from {length} segments to {length + 1}: "
-                 f"{grown['shot'].segments()} ({game.keep(grown['shot'], 'grown')})")
+                 f"{grown['shot'].segments()} at {grown['state']} ({game.keep(grown['shot'], 'grown')})")
     if picture:
         grown["shot"].image.save_png(picture)
         log(f"a picture of the page in play: {picture}")

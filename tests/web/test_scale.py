@@ -10,7 +10,7 @@ its start: head at row 9, column 10, tail at column 1.
     test_scale.py PATH/TO/worm.html
 """
 
-from worm_page import BLACK, BODY, HEAD, Game, fail, log, run
+from worm_page import BLACK, BODY, HEAD, Game, fail, log, run, wait_for
 
 # Outlines crossed at one point, in CSS pixels: the outline's own pixel on
 # the axis that crosses it, the point on the other axis, which way is
@@ -49,12 +49,17 @@ def clear_of_samples(shot):
     return food is not None and not (8 <= food[0] <= 10) and food[1] != 0
 
 
+def held(state):
+    return state["editor"] and state["head"] == {"row": 9, "col": 10}
+
+
 def check(browser, page_path, ratio):
     for attempt in range(5):
         game = Game(browser, page_path, query="edit", ratio=ratio, strict=False)
-        state = game.state()
-        if not state["editor"] or state["head"] != {"row": 9, "col": 10}:
-            fail(f"?edit did not hold the worm at its start with the editor open: {state}")
+        # The first frame may come before the worm's: the editor holds it
+        # on its start once drawn.
+        if not wait_for(30, lambda: held(game.state())):
+            fail(f"?edit did not hold the worm at its start with the editor open: {game.state()}")
         shot = game.painted_shot(f"at ratio {ratio}")
         if clear_of_samples(shot):
             break
