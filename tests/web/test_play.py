@@ -134,8 +134,11 @@ def pauses(game):
 def eats(game, picture):
     # Heading right, the head turns down (or up) until it reaches the food's
     # row, then right along it; the field wraps, so it never has to turn back.
-    for bonus in (1, 2):
-        state, shot = game.settled_shot(f"food for bonus {bonus}")
+    # The worm may have eaten on its own while it was steered: each round
+    # goes for one more than the game counts.
+    for _ in range(2):
+        state, shot = game.settled_shot("the food to go for")
+        bonus = state["bonus"] + 1
         food = shot.food()
         if food is None:
             fail(f"no food cell on the field ({game.keep(shot, 'no-food')})")
