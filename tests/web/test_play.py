@@ -68,7 +68,7 @@ def steers(game):
     ]
     for what, dx, dy, how, direction in presses:
         log(f"{what} turns the head {direction}")
-        x, y = pause_with_room(game, dx, dy)
+        x, y = pause_with_room(game, dx, dy, direction)
         if how == "touch":
             game.touch(x, y)
         else:
@@ -77,10 +77,16 @@ def steers(game):
             game.wait_moves(direction, f"{what}, cell {cell + 1}")
 
 
-def pause_with_room(game, dx, dy):
+# The way across each axis, for a head that runs along an edge.
+ACROSS = {"left": "ArrowDown", "right": "ArrowDown", "up": "ArrowRight", "down": "ArrowRight"}
+
+
+def pause_with_room(game, dx, dy, direction):
     """Pauses the game with the head where a press dx, dy from its box corner
     lands on the canvas (near an edge it is let go on round the field);
-    returns the press's point."""
+    returns the press's point. A head that runs along the edge the press
+    needs room from is turned off it, and then across the way the press is
+    to turn it, so that the press still has a turn to make."""
     def point():
         x, y = head_box(game)
         return x + dx, y + dy
@@ -89,8 +95,33 @@ def pause_with_room(game, dx, dy):
         x, y = point()
         return 0 < x < game.rect[2] and 0 < y < game.rect[3]
 
+    nudged = {"key": None, "since": None}
+
+    def room():
+        x, y = point()
+        beats = game.state()["beats"]
+        if inside():
+            nudged["since"] = None
+            if nudged["key"] is not None and nudged["key"] != ACROSS[direction]:
+                game.key(ACROSS[direction])
+                nudged["key"] = ACROSS[direction]
+                nudged["across"] = beats
+                return False
+            # A turn counts once a beat has taken it.
+            return "across" not in nudged or beats > nudged["across"] + 1
+        if nudged["since"] is None:
+            nudged["since"] = beats
+        elif beats - nudged["since"] >= 8:
+            # Eight beats on, still no room: the head runs along that edge.
+            key = ("ArrowRight" if x <= 0 else "ArrowLeft") if not 0 < x < game.rect[2] else \
+                ("ArrowDown" if y <= 0 else "ArrowUp")
+            if key != nudged["key"]:
+                game.key(key)
+                nudged["key"] = key
+        return False
+
     for attempt in range(5):
-        wait_until(20, f"the head to leave room for a press {dx},{dy} from it", inside)
+        wait_until(20, f"the head to leave room for a press {dx},{dy} from it", room)
         game.key("Space")
         wait_until(10, "the game to pause", lambda: game.state()["paused"])
         if inside():
