@@ -8,6 +8,10 @@
 #                    the arm64 Qt and GoogleTest beside the host's (ctest --preset arm64);
 #                    and what the package's cross build adds, crossbuild-essential-arm64
 #                    and the arm64 pkgconf (dpkg-buildpackage -a arm64 -Pcross)
+#   setup.sh web     the web build's own (cmake --workflow --preset web): CMake
+#                    and Ninja, Debian's Emscripten, GoogleTest's sources to
+#                    build with it, and headless Chromium with Python's
+#                    WebSocket client for the page's tests
 set -euo pipefail
 task=${1:-test}
 
@@ -25,9 +29,13 @@ test=(
 )
 arm64=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64
   crossbuild-essential-arm64 pkgconf:arm64)
+# Emscripten brings its Node, its JS parser (node-acorn), Clang, LLVM and
+# binaryen; the page's tests drive Chromium through /usr/bin/python3.
+web=(cmake ninja-build emscripten googletest chromium python3-websocket)
 
 # What the packages recommend is not what building and playing need: the run
-# task leaves it out (190 packages instead of 294 on a minimal system).
+# task leaves it out (190 packages instead of 294 on a minimal system), and so
+# does the web task (Chromium's sandbox, printer and power helpers, numpy).
 options=()
 case $task in
   run)
@@ -42,8 +50,12 @@ case $task in
     ;;
   test) packages=("${test[@]}") ;;
   arm64) packages=("${arm64[@]}") ;;
+  web)
+    options=(--no-install-recommends)
+    packages=("${web[@]}")
+    ;;
   *)
-    echo "usage: $0 [run|test|arm64]" >&2
+    echo "usage: $0 [run|test|arm64|web]" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,6 @@
 #include "MixingRandom.h"
 
-#include <bit>
+#include <cstring>
 
 namespace worm {
 
@@ -12,7 +12,13 @@ uint64_t MixingRandom::step() {
 }
 
 void MixingRandom::reseed(double clockSeconds) {
-    state_ ^= std::bit_cast<uint64_t>(clockSeconds);
+    // The reading's bits, not its value: readings a tick apart differ in the
+    // low bits alone. memcpy rather than std::bit_cast, which Emscripten
+    // 3.1's libc++ lacks.
+    static_assert(sizeof(double) == sizeof(uint64_t));
+    uint64_t bits = 0;
+    std::memcpy(&bits, &clockSeconds, sizeof bits);
+    state_ ^= bits;
     state_ = step();
 }
 

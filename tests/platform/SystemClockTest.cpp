@@ -8,6 +8,22 @@
 
 #include "platform/SystemClock.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+
+// On the web the zone is the JavaScript engine's (the browser's), never the
+// program's own TZ. Under Node it is the process's TZ, an IANA name, which
+// Node reads again whenever it is set.
+// clang-format off
+EM_JS(void, SaveNodeZone, (), { Module["savedZone"] = process.env.TZ; });
+EM_JS(void, SetNodeZone, (const char* tz), { process.env.TZ = UTF8ToString(tz); });
+EM_JS(void, RestoreNodeZone, (), {
+    if (Module["savedZone"] === undefined) delete process.env.TZ;
+    else process.env.TZ = Module["savedZone"];
+});
+// clang-format on
+#endif
+
 namespace worm::testing {
 namespace {
 
@@ -17,6 +33,11 @@ constexpr double Day = 24 * 3600;
 // in its own way (tzset, _tzset): set it, then give it back.
 class SystemClockZone : public ::testing::Test {
 protected:
+#if defined(__EMSCRIPTEN__)
+    void SetUp() override { SaveNodeZone(); }
+    void TearDown() override { RestoreNodeZone(); }
+    static void SetZone(const std::string& tz) { SetNodeZone(tz.c_str()); }
+#else
     void SetUp() override {
         if (const char* tz = std::getenv("TZ")) saved_ = tz;
     }
@@ -37,6 +58,7 @@ protected:
 
 private:
     std::optional<std::string> saved_;
+#endif
 };
 
 double UtcSecondsOfDay() {
@@ -60,10 +82,19 @@ TEST_F(SystemClockZone, TimeOfDayIsUtcMovedByTheZone) {
         const char* tz;  // POSIX form: the offset is UTC minus local time
         double offset;   // local time minus UTC, in seconds
     } cases[] = {
+#if defined(__EMSCRIPTEN__)
+        // IANA names, of zones without summer time; Etc/GMT's sign is POSIX's.
+        {"UTC", 0},
+        {"Etc/GMT-3", 3 * 3600},
+        {"Asia/Kolkata", 5 * 3600 + 30 * 60},
+        {"Pacific/Marquesas", -(9 * 3600 + 30 * 60)},
+        {"Etc/GMT-12", 12 * 3600},
+#else
         {"UTC0", 0},
         {"WRM-3", 3 * 3600},
         {"WRM+5:30", -(5 * 3600 + 30 * 60)},
         {"WRM-12", 12 * 3600},
+#endif
     };
     SystemClock clock;
     for (const auto& c : cases) {

@@ -13,6 +13,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 // After windows.h, which it builds on.
 #include <malloc.h>
 #include <psapi.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten/heap.h>
+#include <malloc.h>
 #else
 #include <malloc.h>
 
@@ -30,6 +33,12 @@ long ResidentKb() {
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
     return static_cast<long>(counters.WorkingSetSize / 1024);
 }
+
+#elif defined(__EMSCRIPTEN__)
+
+// WebAssembly has no pages to count: the program holds its linear memory,
+// which grows as the heap needs and never shrinks.
+long ResidentKb() { return static_cast<long>(emscripten_get_heap_size() / 1024); }
 
 #else
 
@@ -62,6 +71,10 @@ long LiveHeapBytes() {
     while ((status = _heapwalk(&block)) == _HEAPOK)
         if (block._useflag == _USEDENTRY) used += static_cast<long>(block._size);
     return status == _HEAPEND ? used : -1;
+#elif defined(__EMSCRIPTEN__)
+    // Emscripten's dlmalloc has the older mallinfo alone; its int fields
+    // hold a 32-bit heap.
+    return static_cast<long>(mallinfo().uordblks);
 #else
     return static_cast<long>(mallinfo2().uordblks);
 #endif

@@ -2,7 +2,8 @@
 
 namespace worm::testing {
 
-// Memory the process holds right now, in kB (VmRSS; on Windows the working set).
+// Memory the process holds right now, in kB (VmRSS; on Windows the working
+// set; in WebAssembly the linear memory).
 long ResidentKb();
 
 // Bytes the program has allocated and not yet freed. Unlike the RSS, this
