@@ -7,8 +7,8 @@ include_guard(DIRECTORY)
 # a crowded machine (program.bad_level_files, 2 s alone, took 113 s at a load of 26),
 # and worm_check_test_names refuses a test without one. CTest's own default
 # is 1,500 s.
-set(WORM_LABEL_TIMEOUTS unit=600 qt=600 storm=900 desktop=600 e2e=600 outside=900 long=3600
-  windows=1200 web=600 fuzz=600)
+set(WORM_LABEL_TIMEOUTS unit=600 qt=600 storm=900 desktop=600 e2e=600 managers=600 outside=900
+  long=3600 windows=1200 web=600 fuzz=600)
 function(worm_label_timeout out)
   set(limit 0)
   foreach(label IN LISTS ARGN)

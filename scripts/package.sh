@@ -32,8 +32,12 @@ if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   # Tracked and new files as they are now, in an index of this script's own
   # (the checkout's index and branch stay as they are), without debian/; a
   # commit of that tree, dated by the changelog, is what git archive packs.
-  export GIT_INDEX_FILE=$work/git/index
+  # The copy starts from the checkout's index, so a tracked file that an
+  # ignore pattern also matches (tests/build/ under build*/) stays in.
+  index=$(git -C "$root" rev-parse --path-format=absolute --git-path index)
   mkdir "$work/git"
+  [ ! -f "$index" ] || cp "$index" "$work/git/index"
+  export GIT_INDEX_FILE=$work/git/index
   git -C "$root" add -A -- .
   git -C "$root" rm -r -q --cached --ignore-unmatch -- debian
   tree=$(git -C "$root" write-tree)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the style, and runs every test: the plain
-# build with all its tests; the sanitizer build, compiled beside the plain
-# tests, with the headless, storm and Qt tests and the outside storm against
-# its program (the steps of the workflow presets in CMakePresets.json); and,
-# beside them all, the Debian package. The long runs (label
-# "long") are left out: ctest --preset long runs them. Each phase prints its
-# wall time.
+# Installs what is missing, checks the style, and runs the tests: the plain
+# build's end-to-end and desktop tests (the e2e presets: the plain build as far
+# as those tests need it); the sanitizer build, compiled beside them, with the
+# headless, storm and Qt tests and the outside storm against its program (the
+# steps of the sanitize workflow preset in CMakePresets.json); and, beside
+# them all, the Debian package. Left out for their time, and run by .ci/run:
+# the plain build's own run of the headless, storm and Qt tests, each public
+# header compiled alone, the other window managers and compositors (label
+# managers), and the builds for other systems; the long runs (label "long")
+# too: ctest --preset long runs them. Each phase prints its wall time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -48,7 +51,7 @@ styled=0
 wait "$style" || styled=$?
 cat "$style_log"
 [ "$styled" -eq 0 ] || exit "$styled"
-phase "plain build" cmake --build --preset plain
+phase "plain build" cmake --build --preset e2e
 
 # Beside the plain tests run the sanitizer build, then its tests. The plain
 # tests spend much of their time waiting on the game's ticks, so the others
@@ -68,7 +71,7 @@ trap '[ -z "$package" ] || kill -- "-$package" 2>/dev/null; rm -f "$style_log" "
 } >"$sanitize_log" 2>&1 &
 sanitize=$!
 tested=0
-phase "plain tests" ctest --preset plain || tested=$?
+phase "plain tests" ctest --preset e2e || tested=$?
 sanitized=0
 wait "$sanitize" || sanitized=$?
 cat "$sanitize_log"

@@ -82,6 +82,15 @@ grep -q " $orig\$" "$dsc" || fail "the source package does not name its upstream
 inside=$(tar -tJf "$work/out/$orig")
 ! grep -q '^[^/]*/debian/' <<<"$inside" || fail "the upstream tarball $orig holds debian/"
 grep -q -x '[^/]*/CMakeLists.txt' <<<"$inside" || fail "the upstream tarball $orig holds no CMakeLists.txt"
+# Every tracked file outside debian/ that the tree has, those that an ignore
+# pattern also matches among them (tests/build/ under build*/): the build's
+# own tests need them.
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  missing=$(LC_ALL=C comm -23 \
+    <(git -C "$root" ls-files -- . ':!debian' | (cd "$root" && while IFS= read -r f; do [ ! -e "$f" ] || echo "$f"; done) | LC_ALL=C sort) \
+    <(sed -n 's|^[^/]*/\(.*[^/]\)$|\1|p' <<<"$inside" | LC_ALL=C sort))
+  [ -z "$missing" ] || fail "the upstream tarball $orig misses tracked files: $(head -n 5 <<<"$missing" | tr '\n' ' ')"
+fi
 
 log "lintian"
 # Every tag a sponsor would read counts, down to the pedantic and

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# piuparts on the Debian package: built from a clean copy of the tree, it
-# installs, removes and purges cleanly in a minimal system of this machine's
+# piuparts on the Debian package: built from a clean copy of the tree, with
+# the tests that its build runs, it installs, removes and purges cleanly in a minimal system of this machine's
 # release, made with debootstrap from this machine's own Debian mirror into
 # the build folder, once a run. Outside the test command for its time (label
 # piuparts). debootstrap and piuparts need root or passwordless sudo: without
@@ -32,16 +32,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-log "building the package"
+log "building the package, with its tests"
 started=$SECONDS
-DEB_BUILD_OPTIONS=nocheck bash "$root/scripts/package.sh" "$work/out" -us -uc -b >"$work/build.log" 2>&1 || {
+# As Debian's builders build it: the tests that need no display run inside
+# the build (debian/rules), which the test command's package test leaves out
+# (nocheck) since its plain build has run them already.
+env -u DEB_BUILD_OPTIONS bash "$root/scripts/package.sh" "$work/out" -us -uc -b >"$work/build.log" 2>&1 || {
   tail -n 40 "$work/build.log" >&2
   fail "the package did not build (log above)"
 }
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 deb=$work/out/worm-arcade_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb")"
-log "built in $((SECONDS - started)) s"
+grep -q '^100% tests passed, 0 tests failed out of [1-9]' "$work/build.log" ||
+  fail "the package build ran no tests: $(grep -m 1 'tests passed\|nocheck' "$work/build.log")"
+log "built in $((SECONDS - started)) s, its tests passed"
 
 # This machine's release, from its own Debian mirror.
 codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
