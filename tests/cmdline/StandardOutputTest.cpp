@@ -308,7 +308,9 @@ TEST(QueuedOutput, AStalledReaderHoldsUpNoFlushAndGetsEveryMapInOrder) {
     }
     // The pipe holds a few; the rest wait, however fast the writer is.
     EXPECT_GE(queued.waiting(), static_cast<std::size_t>(Maps - room / 541));
-    EXPECT_EQ(idle, 0);
+    // The writer may have caught up between two of the first maps; from
+    // here on the queue holds maps until the reader reads.
+    const int idleWhileStalled = idle;
 
     std::string got(sent.size(), '\0');
     std::size_t done = 0;
@@ -319,7 +321,7 @@ TEST(QueuedOutput, AStalledReaderHoldsUpNoFlushAndGetsEveryMapInOrder) {
     }
     queued.drain();
     EXPECT_EQ(queued.waiting(), 0u);
-    EXPECT_GE(idle, 1);
+    EXPECT_GT(idle, idleWhileStalled);
     EXPECT_EQ(got, sent);
     EXPECT_EQ(said.str(), "");
     EXPECT_FALSE(queued.lost());
