@@ -23,4 +23,19 @@ struct Scene {
     const Timer* timer = nullptr;
 };
 
+// Calls visit with each shape of the scene's layers, bottom first: the order
+// every window paints them in.
+template <class Visit>
+void ForEachShape(const Scene& scene, Visit visit) {
+    for (const Scene::Layer& layer : scene.layers) {
+        if (const auto* shape = std::get_if<const Shape*>(&layer)) {
+            visit(**shape);
+        } else if (const auto* array = std::get_if<const ShapeArray*>(&layer)) {
+            (*array)->forEachCopy(visit);
+        } else if (const Shape* raised = std::get<RaisedOf>(layer).array->raised()) {
+            visit(*raised);
+        }
+    }
+}
+
 }  // namespace worm

@@ -72,15 +72,7 @@ void PaintScene(QPainter& painter, const Scene& scene, const QRegion& region,
     const auto paint = [&](const Shape& s) {
         if (s.visible() && region.intersects(Covered(s))) Paint(painter, s, outline);
     };
-    for (const Scene::Layer& layer : scene.layers) {
-        if (const auto* shape = std::get_if<const Shape*>(&layer)) {
-            paint(**shape);
-        } else if (const auto* array = std::get_if<const ShapeArray*>(&layer)) {
-            (*array)->forEachCopy(paint);
-        } else if (const Shape* raised = std::get<RaisedOf>(layer).array->raised()) {
-            paint(*raised);
-        }
-    }
+    ForEachShape(scene, paint);
 }
 
 }  // namespace worm

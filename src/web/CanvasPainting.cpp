@@ -81,15 +81,7 @@ void PaintScene(const Scene& scene, const std::vector<PixelRect>& region,
                         [&](const PixelRect& r) { return r.intersects(covered); }))
             Paint(s, device);
     };
-    for (const Scene::Layer& layer : scene.layers) {
-        if (const auto* shape = std::get_if<const Shape*>(&layer)) {
-            paint(**shape);
-        } else if (const auto* array = std::get_if<const ShapeArray*>(&layer)) {
-            (*array)->forEachCopy(paint);
-        } else if (const Shape* raised = std::get<RaisedOf>(layer).array->raised()) {
-            paint(*raised);
-        }
-    }
+    ForEachShape(scene, paint);
 }
 
 }  // namespace worm

@@ -30,17 +30,9 @@ std::string QtRun::checkCounts() {
 std::string QtRun::checkScene() {
     const Scene& scene = window.scene();
     std::vector<const Shape*> drawn;
-    for (const Scene::Layer& layer : scene.layers) {
-        if (const auto* shape = std::get_if<const Shape*>(&layer)) {
-            if ((*shape)->visible()) drawn.push_back(*shape);
-        } else if (const auto* array = std::get_if<const ShapeArray*>(&layer)) {
-            (*array)->forEachCopy([&](const Shape& s) {
-                if (s.visible()) drawn.push_back(&s);
-            });
-        } else if (const Shape* raised = std::get<RaisedOf>(layer).array->raised()) {
-            if (raised->visible()) drawn.push_back(raised);
-        }
-    }
+    ForEachShape(scene, [&](const Shape& s) {
+        if (s.visible()) drawn.push_back(&s);
+    });
     if (scene.button != &form.Command1 || scene.textBox != &form.Text1 ||
         scene.timer != &form.Timer1)
         return "the window shows other controls than the game's";
