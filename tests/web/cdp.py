@@ -19,6 +19,7 @@ pause between two looks at a condition.
 """
 
 import base64
+import contextlib
 import json
 import os
 import shutil
@@ -358,27 +359,18 @@ class Chromium:
         if self.process is None:
             return
         process, self.process = self.process, None
-        try:
+        # Each step is tried whatever the one before did.
+        with contextlib.suppress(OSError):
             os.close(self._to_browser)
-        except OSError:
-            pass
-        try:
+        with contextlib.suppress(subprocess.TimeoutExpired):
             process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            pass
         # Helpers the browser left (it ends them itself on a clean shutdown).
-        try:
+        with contextlib.suppress(ProcessLookupError):
             os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        try:
+        with contextlib.suppress(subprocess.TimeoutExpired):
             process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            pass
-        try:
+        with contextlib.suppress(OSError):
             os.close(self._from_browser)
-        except OSError:
-            pass
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
